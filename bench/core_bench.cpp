@@ -1,0 +1,107 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/solution_text.h"
+#include "model/history.h"
+#include "model/moves.h"
+#include "puzzles/builtin_puzzles.h"
+#include "puzzles/puzzle_file.h"
+
+namespace kelvarin {
+namespace {
+
+std::unique_ptr<GameState> BuiltinGame(int number) {
+    auto game = std::make_unique<GameState>();
+    LoadBuiltinPuzzle(*game, number);
+    return game;
+}
+
+// Puzzle 1 solved: steps, a step into a box, then small box moves.
+constexpr std::string_view kPuzzle1Solution = "uldRR";
+
+// A move of each kind followed by its undo, cycling through the solution of
+// puzzle 1 and a large box move on puzzle 8, so the work is not one path.
+void BM_MoveThenUndo(benchmark::State& state) {
+    auto game = BuiltinGame(1);
+    for (char letter : kPuzzle1Solution.substr(0, 3)) MovePlayer(*game, *LetterDirection(letter));
+    // The player now stands in the marked small box: R carries it, u steps.
+    const Direction directions[] = {Right, Up, Left, Down};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Direction d = directions[i++ & 3];
+        benchmark::DoNotOptimize(MovePlayer(*game, d));
+        if (game->historyPosition > 3) UndoMove(*game);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MoveThenUndo);
+
+void BM_Redo(benchmark::State& state) {
+    auto game = BuiltinGame(1);
+    for (char letter : kPuzzle1Solution) MovePlayer(*game, *LetterDirection(letter));
+    for (auto _ : state) {
+        state.PauseTiming();
+        UndoMove(*game);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(RedoMove(*game));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Redo);
+
+// What an undo by snapshot would cost: one whole copy of the game record.
+void BM_CopyGameState(benchmark::State& state) {
+    auto source = BuiltinGame(1);
+    auto target = std::make_unique<GameState>();
+    for (auto _ : state) {
+        *target = *source;
+        benchmark::DoNotOptimize(target.get());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CopyGameState);
+
+void BM_LoadPuzzleFile(benchmark::State& state) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "kelvarin_bench_puzzle.kvn").string();
+    std::string text;
+    for (int row = 0; row < 50; ++row) {
+        text += std::string(50, row == 0 || row == 49 ? '#' : '-') + "\r\n";
+    }
+    text[3 * 52 + 3] = '@';
+    if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+    auto game = std::make_unique<GameState>();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LoadPuzzleFile(*game, path.c_str()));
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_LoadPuzzleFile);
+
+// A 29999-character text of back-and-forth steps on puzzle 3's open floor.
+void BM_Replay29999(benchmark::State& state) {
+    std::string text;
+    while (text.size() < ReplayMaxLength) text += "rl";
+    text.resize(ReplayMaxLength);
+    auto game = BuiltinGame(3);
+    const auto start = std::make_unique<GameState>(*game);
+    for (auto _ : state) {
+        state.PauseTiming();
+        *game = *start;
+        state.ResumeTiming();
+        int actions = 0;
+        ReplaySolution(*game, text, [&actions] { ++actions; });
+        benchmark::DoNotOptimize(actions);
+    }
+}
+BENCHMARK(BM_Replay29999);
+
+}  // namespace
+}  // namespace kelvarin

@@ -1,0 +1,12 @@
+#include "app/solution_text.h"
+
+#include <algorithm>
+
+namespace kelvarin {
+
+std::string_view ExportSolution(const GameState& game) {
+    const auto applied = std::clamp(game.historyPosition, 0, HistoryCapacity);
+    return {game.history.data(), static_cast<std::size_t>(applied)};
+}
+
+}  // namespace kelvarin

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "model/game_state.h"
+#include "model/move_kind.h"
+#include "model/moves.h"
+
+namespace kelvarin {
+
+// Paste works on a buffer of this size, terminator included.
+inline constexpr std::size_t PasteBufferSize = 30000;
+inline constexpr std::size_t ReplayMaxLength = PasteBufferSize - 1;
+
+// The moves applied so far, one letter each, in order.
+std::string_view ExportSolution(const GameState& game);
+
+// The part of a text that a replay looks at.
+constexpr std::string_view ReplayedPart(std::string_view text) {
+    return text.substr(0, std::min(text.size(), ReplayMaxLength));
+}
+
+// Makes a move for every move letter of the text, from where the game
+// stands, and runs the action after every character, letter or not.
+template <typename Action>
+void ReplaySolution(GameState& game, std::string_view text, Action&& action) {
+    for (char character : ReplayedPart(text)) {
+        if (const auto direction = LetterDirection(character)) MovePlayer(game, *direction);
+        action();
+    }
+}
+
+}  // namespace kelvarin

@@ -1,0 +1,133 @@
+#include "model/cell_content.h"
+
+namespace kelvarin {
+namespace {
+
+// The codes are laid out in runs; each run is one shape of content with the
+// marks it carries. Reading the runs in order numbers every code.
+enum class Run : std::uint8_t {
+    LoneLarge,        // 4 codes, one per open side
+    LoneSmall,        // 4 codes
+    NestWithPlayer,   // 12 codes, one per allowed pair of open sides
+    Nest,             // 4 codes, both boxes open to the same side
+    LargeWithPlayer,  // 4 codes
+    SmallWithPlayer,  // 4 codes
+};
+
+struct RunSpec {
+    Run run;
+    bool largeMarked;
+    bool smallMarked;
+};
+
+constexpr std::array<RunSpec, 16> kRuns{{
+    {Run::LoneLarge, false, false},
+    {Run::LoneSmall, false, false},
+    {Run::LoneLarge, true, false},
+    {Run::LoneSmall, false, true},
+    {Run::NestWithPlayer, true, true},
+    {Run::Nest, true, true},
+    {Run::LargeWithPlayer, true, false},
+    {Run::SmallWithPlayer, false, true},
+    {Run::NestWithPlayer, false, true},
+    {Run::Nest, false, true},
+    {Run::LargeWithPlayer, false, false},
+    {Run::NestWithPlayer, true, false},
+    {Run::Nest, true, false},
+    {Run::SmallWithPlayer, false, false},
+    {Run::NestWithPlayer, false, false},
+    {Run::Nest, false, false},
+}};
+
+constexpr std::array<Side, 4> kSides{Side::E, Side::S, Side::W, Side::N};
+
+constexpr Box MakeBox(bool marked, Side open) { return Box{true, marked, open}; }
+
+// Boxes are keyed 0 for none, else 1 + 4 * marked + open side.
+constexpr int BoxKey(const Box& box) {
+    return box.present ? 1 + 4 * static_cast<int>(box.marked) + static_cast<int>(box.open) : 0;
+}
+
+constexpr int kKeyCount = 9 * 9 * 2;
+
+constexpr int ContentKey(const CellContent& c) {
+    return (BoxKey(c.large) * 9 + BoxKey(c.small)) * 2 + static_cast<int>(c.player);
+}
+
+struct CodeTable {
+    std::array<CellContent, CellCodeCount> content{};
+    std::array<CellCode, kKeyCount> codeOfKey{};
+    int next = 0;
+
+    constexpr void Add(const CellContent& c) {
+        content[static_cast<std::size_t>(next)] = c;
+        if (!c.wall)
+            codeOfKey[static_cast<std::size_t>(ContentKey(c))] = static_cast<CellCode>(next);
+        ++next;
+    }
+
+    constexpr void AddRun(const RunSpec& spec) {
+        for (Side side : kSides) {
+            const Box large = MakeBox(spec.largeMarked, side);
+            const Box small = MakeBox(spec.smallMarked, side);
+            switch (spec.run) {
+                case Run::LoneLarge:
+                    Add({.large = large});
+                    break;
+                case Run::LoneSmall:
+                    Add({.small = small});
+                    break;
+                case Run::Nest:
+                    Add({.large = large, .small = small});
+                    break;
+                case Run::LargeWithPlayer:
+                    Add({.large = large, .player = true});
+                    break;
+                case Run::SmallWithPlayer:
+                    Add({.small = small, .player = true});
+                    break;
+                case Run::NestWithPlayer:
+                    AddNestsWithPlayer(spec, side);
+                    break;
+            }
+        }
+    }
+
+    // A small box holding the player may face any way but straight back
+    // into the large box's opening.
+    constexpr void AddNestsWithPlayer(const RunSpec& spec, Side largeOpen) {
+        for (Side smallOpen : kSides) {
+            if (smallOpen == Opposite(largeOpen)) continue;
+            Add({.large = MakeBox(spec.largeMarked, largeOpen),
+                 .small = MakeBox(spec.smallMarked, smallOpen),
+                 .player = true});
+        }
+    }
+};
+
+constexpr CodeTable BuildCodeTable() {
+    CodeTable table;
+    table.codeOfKey.fill(NoCode);
+    table.Add({.wall = true});
+    table.Add({.player = true});
+    table.Add({});
+    for (const RunSpec& spec : kRuns) table.AddRun(spec);
+    return table;
+}
+
+constexpr CodeTable kTable = BuildCodeTable();
+static_assert(kTable.next == CellCodeCount);
+
+}  // namespace
+
+CellContent ContentOf(CellCode code) {
+    if (!IsCellCode(code)) return CellContent{.wall = true};
+    return kTable.content[code];
+}
+
+CellCode CodeOf(const CellContent& content) {
+    if (content.wall) return Wall;
+    return kTable.codeOfKey[static_cast<std::size_t>(ContentKey(content))];
+}
+
+}  // namespace kelvarin

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+namespace kelvarin::cli {
+
+// Exit statuses: 0 done, 1 an error such as a missing file, 2 a usage error.
+inline constexpr int ExitError = 1;
+inline constexpr int ExitUsage = 2;
+
+void AddRunCommand(CLI::App& app);
+
+// The status the chosen subcommand left for main to return.
+int ExitStatus();
+void SetExitStatus(int status);
+
+}  // namespace kelvarin::cli

@@ -1,0 +1,69 @@
+#include "puzzle_options.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "app/script.h"
+#include "puzzles/builtin_puzzles.h"
+#include "puzzles/puzzle_file.h"
+
+namespace kelvarin::cli {
+namespace {
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool SetUpPuzzle(const PuzzleOptions& options, GameState& game, ShellState& shell) {
+    if (options.file.empty()) {
+        shell.currentPuzzle = options.builtin;
+        LoadBuiltinPuzzle(game, options.builtin);
+        return true;
+    }
+    if (options.file.size() >= shell.puzzleFilePath.size()) {
+        std::cerr << "error: " << options.file << ": the path is longer than "
+                  << shell.puzzleFilePath.size() - 1 << " characters\n";
+        return false;
+    }
+    shell.currentPuzzle = 0;
+    std::copy(options.file.begin(), options.file.end(), shell.puzzleFilePath.begin());
+    const PuzzleFileResult result = LoadPuzzleFile(game, shell.puzzleFilePath.data());
+    if (result == PuzzleFileResult::Loaded) return true;
+    std::cerr << "error: " << options.file << ": " << PuzzleFileResultText(result) << "\n";
+    return false;
+}
+
+}  // namespace
+
+void AddPuzzleOptions(CLI::App& command, PuzzleOptions& options) {
+    auto* source = command.add_option_group("puzzle", "the puzzle to set up (one of)");
+    source->add_option("--builtin", options.builtin, "built-in puzzle number, 1 to 18")
+        ->check(CLI::Range(1, BuiltinPuzzleCount));
+    source->add_option("--file", options.file, "puzzle file (.kvn)");
+    source->require_option(1);
+    auto* script = command.add_option(
+        "--script", options.script,
+        "moves to make: u d l r U D L R N S W E; < undo, > redo, ^ restart, ~ reload");
+    auto* scriptFile =
+        command.add_option("--script-file", options.scriptFile, "read the script from a file");
+    script->excludes(scriptFile);
+    scriptFile->excludes(script);
+}
+
+bool PlayPuzzle(const PuzzleOptions& options, GameState& game, ShellState& shell) {
+    if (!SetUpPuzzle(options, game, shell)) return false;
+    std::string script = options.script;
+    if (!options.scriptFile.empty() && !ReadWholeFile(options.scriptFile, script)) {
+        std::cerr << "error: " << options.scriptFile << ": the script file cannot be read\n";
+        return false;
+    }
+    RunScript(game, shell, script);
+    return true;
+}
+
+}  // namespace kelvarin::cli
