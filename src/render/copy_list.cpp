@@ -1,0 +1,50 @@
+#include "render/copy_list.h"
+
+namespace kelvarin {
+namespace {
+
+// The inner small box is the small box with a one-pixel white frame; the
+// player piece is the player square with the same frame. Both fit inside the
+// white inside of any box that can hold them.
+constexpr int InnerSmallBoxOffset = 8;
+constexpr int InnerSmallBoxSize = 37;
+constexpr int PlayerPieceOffset = 16;
+constexpr int PlayerPieceSize = 21;
+
+constexpr TileCopy FullTile(TilePosition tile) {
+    return {tile.col * TileSize, tile.row * TileSize, 0, 0, TileSize, TileSize};
+}
+
+constexpr TileCopy InnerPiece(TilePosition tile, int offset, int size) {
+    return {tile.col * TileSize + offset, tile.row * TileSize + offset, offset, offset, size, size};
+}
+
+TilePosition FirstTile(const CellContent& content) {
+    if (content.large.present) return BoxTile(false, content.large);
+    if (content.small.present) return BoxTile(true, content.small);
+    if (content.wall) return WallTile;
+    return content.player ? PlayerTile : FloorTile;
+}
+
+void Add(CellPieces& pieces, const TileCopy& copy) {
+    pieces.copies[static_cast<std::size_t>(pieces.count++)] = copy;
+}
+
+}  // namespace
+
+CellPieces PiecesOf(CellCode code) {
+    CellPieces pieces{};
+    if (!IsCellCode(code)) return pieces;
+    const CellContent content = ContentOf(code);
+    Add(pieces, FullTile(FirstTile(content)));
+    if (content.large.present && content.small.present) {
+        Add(pieces,
+            InnerPiece(BoxTile(true, content.small), InnerSmallBoxOffset, InnerSmallBoxSize));
+    }
+    if (content.player && (content.large.present || content.small.present)) {
+        Add(pieces, InnerPiece(PlayerTile, PlayerPieceOffset, PlayerPieceSize));
+    }
+    return pieces;
+}
+
+}  // namespace kelvarin
