@@ -9,6 +9,7 @@ inline constexpr int ExitError = 1;
 inline constexpr int ExitUsage = 2;
 
 void AddRunCommand(CLI::App& app);
+void AddRenderCommand(CLI::App& app);
 
 // The status the chosen subcommand left for main to return.
 int ExitStatus();

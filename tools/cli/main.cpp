@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     CLI::App app{"kelvarin-cli: plays Kelvarin puzzles without a window"};
     app.require_subcommand(1);
     kelvarin::cli::AddRunCommand(app);
+    kelvarin::cli::AddRenderCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
