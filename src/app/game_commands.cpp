@@ -29,4 +29,34 @@ bool RedoCommand(GameState& game) {
     return true;
 }
 
+bool SelectBuiltinPuzzle(GameState& game, ShellState& shell, int number) {
+    if (!IsBuiltinPuzzle(number)) return false;
+    shell.currentPuzzle = number;
+    LoadBuiltinPuzzle(game, number);
+    return true;
+}
+
+bool NextPuzzle(GameState& game, ShellState& shell) {
+    if (!IsBuiltinPuzzle(shell.currentPuzzle) || shell.currentPuzzle == BuiltinPuzzleCount) {
+        return false;
+    }
+    return SelectBuiltinPuzzle(game, shell, shell.currentPuzzle + 1);
+}
+
+bool PreviousPuzzle(GameState& game, ShellState& shell) {
+    if (!IsBuiltinPuzzle(shell.currentPuzzle) || shell.currentPuzzle == 1) return false;
+    return SelectBuiltinPuzzle(game, shell, shell.currentPuzzle - 1);
+}
+
+PuzzleFileResult OpenPuzzleFile(GameState& game, ShellState& shell,
+                                const std::array<char, PuzzlePathCapacity>& path) {
+    std::array<char, PuzzlePathCapacity> terminated = path;
+    terminated.back() = '\0';
+    const PuzzleFileResult result = LoadPuzzleFile(game, terminated.data());
+    if (result != PuzzleFileResult::Loaded) return result;
+    shell.currentPuzzle = 0;
+    shell.puzzleFilePath = terminated;
+    return result;
+}
+
 }  // namespace kelvarin

@@ -21,4 +21,18 @@ void RestartGame(GameState& game);
 bool UndoCommand(GameState& game);
 bool RedoCommand(GameState& game);
 
+// Sets up built-in puzzle 1 to 18 and makes it the current one; any other
+// number changes nothing.
+bool SelectBuiltinPuzzle(GameState& game, ShellState& shell, int number);
+
+// The neighbouring built-in puzzle, with no wrap-around; nothing while a
+// puzzle from a file is shown.
+bool NextPuzzle(GameState& game, ShellState& shell);
+bool PreviousPuzzle(GameState& game, ShellState& shell);
+
+// Reads the puzzle file at path. Only a file that loads becomes the current
+// puzzle with its path kept; otherwise game and shell stay as they were.
+PuzzleFileResult OpenPuzzleFile(GameState& game, ShellState& shell,
+                                const std::array<char, PuzzlePathCapacity>& path);
+
 }  // namespace kelvarin
