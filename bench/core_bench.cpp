@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game_commands.h"
 #include "app/solution_text.h"
 #include "model/history.h"
 #include "model/moves.h"
@@ -40,13 +41,25 @@ void BM_MoveThenUndo(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveThenUndo);
 
+std::string BackAndForth(std::size_t length) {
+    std::string text;
+    while (text.size() < length) text += "rl";
+    text.resize(length);
+    return text;
+}
+
+// Redo through a long recorded game on puzzle 3's open floor; the rare
+// restart when the redo list runs out is left out of the timing.
 void BM_Redo(benchmark::State& state) {
-    auto game = BuiltinGame(1);
-    for (char letter : kPuzzle1Solution) MovePlayer(*game, *LetterDirection(letter));
+    auto game = BuiltinGame(3);
+    ReplaySolution(*game, BackAndForth(HistoryCapacity), [] {});
+    RestartGame(*game);
     for (auto _ : state) {
-        state.PauseTiming();
-        UndoMove(*game);
-        state.ResumeTiming();
+        if (game->historyPosition == game->historyLength) {
+            state.PauseTiming();
+            RestartGame(*game);
+            state.ResumeTiming();
+        }
         benchmark::DoNotOptimize(RedoMove(*game));
         benchmark::ClobberMemory();
     }
@@ -87,9 +100,7 @@ BENCHMARK(BM_LoadPuzzleFile);
 
 // A 29999-character text of back-and-forth steps on puzzle 3's open floor.
 void BM_Replay29999(benchmark::State& state) {
-    std::string text;
-    while (text.size() < ReplayMaxLength) text += "rl";
-    text.resize(ReplayMaxLength);
+    const std::string text = BackAndForth(ReplayMaxLength);
     auto game = BuiltinGame(3);
     const auto start = std::make_unique<GameState>(*game);
     for (auto _ : state) {

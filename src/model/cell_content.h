@@ -1,49 +1,143 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
+#include <cstddef>
 
 #include "model/cell_code.h"
-#include "model/direction.h"
+#include "model/content_types.h"
 
 namespace kelvarin {
 
-// The four sides of a square, in the order the codes use them. Adding one
-// turns a side a quarter turn clockwise.
-enum class Side : std::uint8_t { E = 0, S = 1, W = 2, N = 3 };
+namespace code_table {
 
-constexpr Side Opposite(Side side) { return static_cast<Side>((static_cast<int>(side) + 2) % 4); }
-
-constexpr Side TurnClockwise(Side side) {
-    return static_cast<Side>((static_cast<int>(side) + 1) % 4);
-}
-
-// The side a move in this direction leaves its square by.
-constexpr Side FrontSide(Direction direction) {
-    constexpr std::array<Side, DirectionCount> sides{Side::N, Side::S, Side::W, Side::E};
-    return sides[static_cast<std::size_t>(direction)];
-}
-
-struct Box {
-    bool present = false;
-    bool marked = false;
-    Side open = Side::E;
-    constexpr bool operator==(const Box&) const = default;
+// The codes are laid out in runs; each run is one shape of content with the
+// marks it carries. Reading the runs in order numbers every code.
+enum class Run : std::uint8_t {
+    LoneLarge,        // 4 codes, one per open side
+    LoneSmall,        // 4 codes
+    NestWithPlayer,   // 12 codes, one per allowed pair of open sides
+    Nest,             // 4 codes, both boxes open to the same side
+    LargeWithPlayer,  // 4 codes
+    SmallWithPlayer,  // 4 codes
 };
 
-struct CellContent {
-    bool wall = false;
-    Box large;
-    Box small;
-    bool player = false;
-    constexpr bool operator==(const CellContent&) const = default;
+struct RunSpec {
+    Run run;
+    bool largeMarked;
+    bool smallMarked;
 };
+
+inline constexpr std::array<RunSpec, 16> kRuns{{
+    {Run::LoneLarge, false, false},
+    {Run::LoneSmall, false, false},
+    {Run::LoneLarge, true, false},
+    {Run::LoneSmall, false, true},
+    {Run::NestWithPlayer, true, true},
+    {Run::Nest, true, true},
+    {Run::LargeWithPlayer, true, false},
+    {Run::SmallWithPlayer, false, true},
+    {Run::NestWithPlayer, false, true},
+    {Run::Nest, false, true},
+    {Run::LargeWithPlayer, false, false},
+    {Run::NestWithPlayer, true, false},
+    {Run::Nest, true, false},
+    {Run::SmallWithPlayer, false, false},
+    {Run::NestWithPlayer, false, false},
+    {Run::Nest, false, false},
+}};
+
+inline constexpr std::array<Side, 4> kSides{Side::E, Side::S, Side::W, Side::N};
+
+constexpr Box MakeBox(bool marked, Side open) { return Box{true, marked, open}; }
+
+// Boxes are keyed 0 for none, else 1 + 4 * marked + open side.
+constexpr int BoxKey(const Box& box) {
+    return box.present ? 1 + 4 * static_cast<int>(box.marked) + static_cast<int>(box.open) : 0;
+}
+
+inline constexpr int kKeyCount = 9 * 9 * 2;
+
+constexpr int ContentKey(const CellContent& c) {
+    return (BoxKey(c.large) * 9 + BoxKey(c.small)) * 2 + static_cast<int>(c.player);
+}
+
+struct CodeTable {
+    std::array<CellContent, CellCodeCount> content{};
+    std::array<CellCode, kKeyCount> codeOfKey{};
+    int next = 0;
+
+    constexpr void Add(const CellContent& c) {
+        content[static_cast<std::size_t>(next)] = c;
+        if (!c.wall)
+            codeOfKey[static_cast<std::size_t>(ContentKey(c))] = static_cast<CellCode>(next);
+        ++next;
+    }
+
+    constexpr void AddRun(const RunSpec& spec) {
+        for (Side side : kSides) {
+            const Box large = MakeBox(spec.largeMarked, side);
+            const Box small = MakeBox(spec.smallMarked, side);
+            switch (spec.run) {
+                case Run::LoneLarge:
+                    Add({.large = large});
+                    break;
+                case Run::LoneSmall:
+                    Add({.small = small});
+                    break;
+                case Run::Nest:
+                    Add({.large = large, .small = small});
+                    break;
+                case Run::LargeWithPlayer:
+                    Add({.large = large, .player = true});
+                    break;
+                case Run::SmallWithPlayer:
+                    Add({.small = small, .player = true});
+                    break;
+                case Run::NestWithPlayer:
+                    AddNestsWithPlayer(spec, side);
+                    break;
+            }
+        }
+    }
+
+    // A small box holding the player may face any way but straight back
+    // into the large box's opening.
+    constexpr void AddNestsWithPlayer(const RunSpec& spec, Side largeOpen) {
+        for (Side smallOpen : kSides) {
+            if (smallOpen == Opposite(largeOpen)) continue;
+            Add({.large = MakeBox(spec.largeMarked, largeOpen),
+                 .small = MakeBox(spec.smallMarked, smallOpen),
+                 .player = true});
+        }
+    }
+};
+
+constexpr CodeTable BuildCodeTable() {
+    CodeTable table;
+    table.codeOfKey.fill(NoCode);
+    table.Add({.wall = true});
+    table.Add({.player = true});
+    table.Add({});
+    for (const RunSpec& spec : kRuns) table.AddRun(spec);
+    return table;
+}
+
+inline constexpr CodeTable kTable = BuildCodeTable();
+static_assert(kTable.next == CellCodeCount);
+
+}  // namespace code_table
 
 // Content of codes 0 to 98; a byte above 98 has the content of a wall, so
 // that nothing ever enters or leaves it.
-CellContent ContentOf(CellCode code);
+constexpr CellContent ContentOf(CellCode code) {
+    if (!IsCellCode(code)) return CellContent{.wall = true};
+    return code_table::kTable.content[code];
+}
 
 // The code with exactly this content, or NoCode when no code stands for it.
-CellCode CodeOf(const CellContent& content);
+constexpr CellCode CodeOf(const CellContent& content) {
+    if (content.wall) return Wall;
+    return code_table::kTable.codeOfKey[static_cast<std::size_t>(code_table::ContentKey(content))];
+}
 
 }  // namespace kelvarin

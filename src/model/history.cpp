@@ -14,8 +14,13 @@ void UndoMove(GameState& game) {
     if (!move) return;
     const int bRow = game.playerRow - RowStep(move->direction);
     const int bCol = game.playerCol - ColStep(move->direction);
-    // Only a record changed from outside can name squares off the board.
+    // Only a record changed from outside can name squares off the board or
+    // squares that hold no cell code.
     if (!OnBoard(game.playerRow, game.playerCol) || !OnBoard(bRow, bCol)) return;
+    if (!IsCellCode(CellAt(game, game.playerRow, game.playerCol)) ||
+        !IsCellCode(CellAt(game, bRow, bCol))) {
+        return;
+    }
 
     --game.historyPosition;
     CellCode& a = CellAt(game, game.playerRow, game.playerCol);

@@ -27,16 +27,30 @@ constexpr char MoveLetter(Move move) {
                        [static_cast<std::size_t>(move.direction)];
 }
 
-// The move a history letter names; none for any other character.
-constexpr std::optional<Move> LetterMove(char letter) {
+namespace letter_rules {
+
+// A letter's index in the table above plus one, so that 0 means no letter.
+constexpr std::array<std::uint8_t, 256> IndexLetters() {
+    std::array<std::uint8_t, 256> index{};
     for (std::size_t kind = 0; kind < kMoveLetters.size(); ++kind) {
         for (std::size_t dir = 0; dir < DirectionCount; ++dir) {
-            if (kMoveLetters[kind][dir] == letter) {
-                return Move{static_cast<MoveKind>(kind), static_cast<Direction>(dir)};
-            }
+            const auto letter = static_cast<unsigned char>(kMoveLetters[kind][dir]);
+            index[letter] = static_cast<std::uint8_t>(1 + kind * DirectionCount + dir);
         }
     }
-    return std::nullopt;
+    return index;
+}
+
+inline constexpr std::array<std::uint8_t, 256> kLetterIndex = IndexLetters();
+
+}  // namespace letter_rules
+
+// The move a history letter names; none for any other character.
+constexpr std::optional<Move> LetterMove(char letter) {
+    const int index = letter_rules::kLetterIndex[static_cast<unsigned char>(letter)];
+    if (index == 0) return std::nullopt;
+    return Move{static_cast<MoveKind>((index - 1) / DirectionCount),
+                static_cast<Direction>((index - 1) % DirectionCount)};
 }
 
 // The direction a letter stands for, whatever its kind: u U N are Up, and so on.
