@@ -19,20 +19,18 @@ constexpr TileCopy InnerPiece(TilePosition tile, int offset, int size) {
     return {tile.col * TileSize + offset, tile.row * TileSize + offset, offset, offset, size, size};
 }
 
-TilePosition FirstTile(const CellContent& content) {
+constexpr TilePosition FirstTile(const CellContent& content) {
     if (content.large.present) return BoxTile(false, content.large);
     if (content.small.present) return BoxTile(true, content.small);
     if (content.wall) return WallTile;
     return content.player ? PlayerTile : FloorTile;
 }
 
-void Add(CellPieces& pieces, const TileCopy& copy) {
+constexpr void Add(CellPieces& pieces, const TileCopy& copy) {
     pieces.copies[static_cast<std::size_t>(pieces.count++)] = copy;
 }
 
-}  // namespace
-
-CellPieces PiecesOf(CellCode code) {
+constexpr CellPieces PiecesByRule(CellCode code) {
     CellPieces pieces{};
     if (!IsCellCode(code)) return pieces;
     const CellContent content = ContentOf(code);
@@ -46,5 +44,19 @@ CellPieces PiecesOf(CellCode code) {
     }
     return pieces;
 }
+
+// Painting looks the pieces up by byte, so a board's copy list is one table
+// read per square.
+constexpr std::array<CellPieces, 256> PiecesTable() {
+    std::array<CellPieces, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) table[byte] = PiecesByRule(static_cast<CellCode>(byte));
+    return table;
+}
+
+constexpr std::array<CellPieces, 256> kPieces = PiecesTable();
+
+}  // namespace
+
+CellPieces PiecesOf(CellCode code) { return kPieces[code]; }
 
 }  // namespace kelvarin
