@@ -30,7 +30,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             if (gShell) gShell->RunCommand(LOWORD(wParam));
             return 0;
         case WM_PAINT:
-            if (gDesktop) gDesktop->PaintOnRequest();
+            if (gDesktop) gDesktop->AnswerPaintRequest();
             return DefWindowProcA(window, message, wParam, lParam);
         case WM_CLOSE:
             DestroyWindow(window);

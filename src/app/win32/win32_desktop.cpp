@@ -17,9 +17,7 @@ constexpr UINT IconFlag(MessageIcon icon) {
 Win32Desktop::Win32Desktop(HWND window, const GameState& game, HBITMAP tileBitmap)
     : window_(window), game_(game), tileBitmap_(tileBitmap) {}
 
-void Win32Desktop::PaintOnRequest() {
-    PaintBoard(game_, window_, tileBitmap_, kelvarin::PaintOnRequest);
-}
+void Win32Desktop::AnswerPaintRequest() { PaintBoard(game_, window_, tileBitmap_, PaintOnRequest); }
 
 void Win32Desktop::Repaint() { PaintBoard(game_, window_, tileBitmap_, PaintImmediate); }
 

@@ -14,7 +14,7 @@ class Win32Desktop final : public Desktop {
     Win32Desktop(HWND window, const GameState& game, HBITMAP tileBitmap);
 
     // Answers the window's paint request.
-    void PaintOnRequest();
+    void AnswerPaintRequest();
 
     void Repaint() override;
     void SetTitle(const char* title) override;
