@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "../../resources/resource_ids.h"
+#include "resource_ids.h"
 #include "app/about_text.h"
 #include "app/game_commands.h"
 #include "model/completion.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../resources/resource_ids.h"
+#include "resource_ids.h"
 #include "app/shell.h"
 #include "fake_desktop.h"
 #include "model/game_state.h"
