@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "resource_ids.h"
 #include "app/about_text.h"
 #include "app/game_commands.h"
 #include "model/completion.h"
 #include "model/moves.h"
 #include "puzzles/builtin_puzzles.h"
+#include "resource_ids.h"
 
 namespace kelvarin {
 

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "resource_ids.h"
 #include "app/shell.h"
 #include "fake_desktop.h"
 #include "model/game_state.h"
+#include "resource_ids.h"
 
 namespace kelvarin::testing {
 
