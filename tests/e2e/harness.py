@@ -10,6 +10,7 @@ is ended by its id, and the prefix's Wine processes by `wineserver -k`.
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 from pathlib import Path
@@ -215,7 +216,11 @@ class Session:
         return parse_probe(out)
 
     def set_clipboard(self, data):
-        """Makes xclip own the clipboard with `data` until someone else takes it."""
+        """Makes xclip own the X clipboard with `data`, as another X program
+        that copies, and waits until Wine has taken the text over: Wine
+        copies the formats of a new X owner into the Windows clipboard,
+        which it holds open meanwhile."""
+        before = self.clipboard_state()[0]
         owner = subprocess.Popen(["xclip", "-quiet", "-i", "-selection", "clipboard"],
                                  env=self.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL)
@@ -223,6 +228,26 @@ class Session:
         owner.stdin.close()
         self._clipboard_owners.append(owner)
         wait_for(lambda: self.clipboard() == data, "xclip to own the clipboard")
+        wait_for(lambda: (lambda seq, holder: seq != before and not holder)(*self.clipboard_state()),
+                 "Wine to take the clipboard's text over")
+
+    def put_windows_clipboard(self, data):
+        """Puts text on the clipboard from a Windows program, as the game's
+        Copy does, and waits until X sees it.
+
+        A marker put there by an X program would do as well, if Wine did
+        not lose track when a Windows program copies right after it has taken
+        over an X owner's text: it then keeps waiting for X and never offers
+        the new text to X (seen with Wine 8)."""
+        wait_for(lambda: self.run("wine", "C:\\" + PROBE_NAME, "put", data.decode(),
+                                  check=False).returncode == 0, "the clipboard to be free")
+        wait_for(lambda: self.clipboard() == data, "the text to reach the X clipboard")
+
+    def clipboard_state(self):
+        """The Windows clipboard's sequence number, and the handle of the
+        window that holds it open, 0 if none."""
+        sequence, holder, _, _ = self.run("wine", "C:\\" + PROBE_NAME, "clipboard").stdout.split()
+        return int(sequence), int(holder)
 
     def clipboard(self):
         result = self.run("xclip", "-o", "-selection", "clipboard", check=False)
@@ -283,10 +308,17 @@ class Game:
         return ids[0] if ids else None
 
     def stop(self):
-        """Ends the game if a scenario left it running."""
+        """Ends the game if a scenario left it running: by its close box,
+        so that it lets go of the Windows clipboard as a program does on
+        closing (a killed owner leaves Wine's clipboard thread stuck), and
+        only if that does not end it, by killing it."""
         if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
+            self.session.request_close(self.window)
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
         self.log.close()
 
     def exit_code(self):
@@ -316,22 +348,20 @@ class Game:
         answers the applied moves: Copy is queued behind them, so once its
         text replaces a marker on the clipboard, all of them are done."""
         marker = f"kelvarin-e2e-marker-{time.monotonic_ns()}".encode()
-        self.session.set_clipboard(marker)
+        self.session.put_windows_clipboard(marker)
         self.keys("ctrl+c")
-        return self._wait_copy(marker)
-
-    def _wait_copy(self, marker):
-        result = [None]
+        seen = [None]
 
         def copied():
-            text = self.session.clipboard()
-            if text is not None and text != marker:
-                result[0] = text
-                return True
-            return False
+            seen[0] = self.session.clipboard()
+            return seen[0] is not None and seen[0] != marker
 
-        wait_for(copied, "the game to put its moves on the clipboard")
-        return result[0]
+        try:
+            wait_for(copied, "Copy")
+        except Failure:
+            raise Failure(f"Copy (Ctrl+C) did not replace the clipboard's {marker!r}; it holds "
+                          f"{seen[0]!r}; Windows clipboard {self.session.clipboard_state()}") from None
+        return seen[0]
 
     def screenshot(self):
         return self.session.screenshot(self.window)

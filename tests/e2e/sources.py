@@ -24,11 +24,15 @@ class Builtin:
 
 
 class PuzzleFile:
-    def __init__(self, path):
+    """A puzzle file; kelvarin-cli reads `contents` in its place when the
+    game is expected to hold what the file held before it was changed."""
+
+    def __init__(self, path, contents=None):
         self.path = Path(path).resolve()
+        self.contents = Path(contents).resolve() if contents else self.path
 
     def cli_args(self):
-        return ("--file", str(self.path))
+        return ("--file", str(self.contents))
 
     def label(self):
         return self.path.name

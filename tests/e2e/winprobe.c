@@ -6,8 +6,16 @@
  * return, line feed and backslash written as \t \r \n \\:
  *   window <handle> <class> <caption> <owner handle>
  *   child <control id> <class> <text>
+ *
+ * With the argument "clipboard" it prints instead the clipboard's sequence
+ * number, the handle, class and process id of the window that holds the
+ * clipboard open (0 - 0 when none); it opens nothing itself. With the
+ * arguments "put TEXT" it puts TEXT on the clipboard as CF_TEXT, as a
+ * Windows program copies, and fails with exit status 1 if the clipboard is
+ * taken.
  */
 #include <stdio.h>
+#include <string.h>
 #include <windows.h>
 
 static void PrintEscaped(const char* text) {
@@ -63,7 +71,39 @@ static BOOL CALLBACK PrintTopWindow(HWND window, LPARAM unused) {
     return TRUE;
 }
 
-int main(void) {
+static int PrintClipboardState(void) {
+    HWND holder = GetOpenClipboardWindow();
+    char className[128] = "-";
+    DWORD process = 0;
+    if (holder) {
+        GetClassNameA(holder, className, sizeof className);
+        GetWindowThreadProcessId(holder, &process);
+    }
+    printf("%lu %lu %s %lu\n", (unsigned long)GetClipboardSequenceNumber(),
+           (unsigned long)(ULONG_PTR)holder, className, (unsigned long)process);
+    return 0;
+}
+
+static int PutClipboardText(const char* text) {
+    size_t size = strlen(text) + 1;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!block) return 1;
+    memcpy(GlobalLock(block), text, size);
+    GlobalUnlock(block);
+    if (!OpenClipboard(NULL)) {
+        GlobalFree(block);
+        return 1;
+    }
+    EmptyClipboard();
+    int put = SetClipboardData(CF_TEXT, block) != NULL;
+    CloseClipboard();
+    if (!put) GlobalFree(block);
+    return put ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    if (argc == 3 && strcmp(argv[1], "put") == 0) return PutClipboardText(argv[2]);
+    if (argc == 2 && strcmp(argv[1], "clipboard") == 0) return PrintClipboardState();
     EnumWindows(PrintTopWindow, 0);
     fflush(stdout);
     return 0;
