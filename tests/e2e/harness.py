@@ -124,14 +124,14 @@ class Session:
     The prefix is a copy of `template` when one is given (made once per suite
     run), else made afresh here."""
 
-    def __init__(self, exe, cli, template=None, artifacts=None):
+    def __init__(self, exe, cli=None, template=None, artifacts=None):
         self.exe = Path(exe).resolve()
-        self.cli = Path(cli).resolve()
+        self.cli = Path(cli).resolve() if cli else None
         self.root = Path(tempfile.mkdtemp(prefix="kelvarin-e2e-"))
         self.artifacts = Path(artifacts) if artifacts else self.root / "artifacts"
         self.artifacts.mkdir(parents=True, exist_ok=True)
         self.prefix = self.root / "prefix"
-        self.renders = screen.Renderer(self.cli, self.root / "renders")
+        self.renders = screen.Renderer(self.cli, self.root / "renders") if cli else None
         self._clipboard_owners = []
         self.xserver = None
         if template and (Path(template) / "system.reg").exists():
@@ -370,8 +370,14 @@ class Game:
         """The client rectangle in the main window's X image, found once by
         its pixels: the window never moves or resizes without a window manager."""
         if self.client is None:
-            self.client = screen.find_client(self.screenshot())
+            self.client = wait_for(self._try_find_client, "the window's client area to be painted")
         return self.client
+
+    def _try_find_client(self):
+        try:
+            return screen.find_client(self.screenshot())
+        except ValueError:
+            return None
 
     def expect_board(self, source, script=""):
         """Polls the client area until it equals what kelvarin-cli renders."""

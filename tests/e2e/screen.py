@@ -87,6 +87,11 @@ def find_client(image):
         height += 1
     if width < 106 or height < 106:
         raise ValueError(f"client area too small: {width} x {height} at ({left}, {top})")
+    # Both white runs must end on the same light line of the edge, not on a
+    # board that is only partly painted yet.
+    right_edge, bottom_edge = image.pixel(left + width, top), image.pixel(left, top + height)
+    if right_edge != bottom_edge or right_edge == b"\0\0\0":
+        raise ValueError(f"client area at ({left}, {top}) not closed by the edge")
     return left, top, width, height
 
 
