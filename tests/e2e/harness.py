@@ -133,12 +133,15 @@ class Session:
         self.prefix = self.root / "prefix"
         self.renders = screen.Renderer(self.cli, self.root / "renders") if cli else None
         self._clipboard_owners = []
-        self.xserver = None
-        if template and (Path(template) / "system.reg").exists():
-            subprocess.run(["cp", "-a", str(template), str(self.prefix)], check=True)
-        else:
-            create_prefix(self.prefix)
-        self.xserver = XServer()
+        try:
+            if template and (Path(template) / "system.reg").exists():
+                subprocess.run(["cp", "-a", str(template), str(self.prefix)], check=True)
+            else:
+                create_prefix(self.prefix)
+            self.xserver = XServer()
+        except BaseException:
+            shutil.rmtree(self.root, ignore_errors=True)
+            raise
         self.display = self.xserver.display
         self.env = wine_environment(self.prefix, self.display)
 
@@ -156,9 +159,9 @@ class Session:
         self._clipboard_owners.clear()
         subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-w"], env=self.env, stderr=subprocess.DEVNULL, timeout=60)
-        if self.xserver:
-            self.xserver.stop()
-        shutil.rmtree(self.prefix, ignore_errors=True)
+        self.xserver.stop()
+        keep = self.artifacts.is_relative_to(self.root) and any(self.artifacts.iterdir())
+        shutil.rmtree(self.prefix if keep else self.root, ignore_errors=True)
 
     # X and Wine tools -----------------------------------------------------
 
@@ -228,8 +231,11 @@ class Session:
         owner.stdin.close()
         self._clipboard_owners.append(owner)
         wait_for(lambda: self.clipboard() == data, "xclip to own the clipboard")
-        wait_for(lambda: (lambda seq, holder: seq != before and not holder)(*self.clipboard_state()),
-                 "Wine to take the clipboard's text over")
+        def taken_over():
+            sequence, holder = self.clipboard_state()
+            return sequence != before and not holder
+
+        wait_for(taken_over, "Wine to take the clipboard's text over")
 
     def put_windows_clipboard(self, data):
         """Puts text on the clipboard from a Windows program, as the game's
@@ -254,7 +260,8 @@ class Session:
         return result.stdout if result.returncode == 0 else None
 
     def screenshot(self, window):
-        return screen.capture(self.run("import", "-window", str(window), "-depth", "8", "ppm:-").stdout)
+        ppm = self.run("import", "-window", str(window), "-depth", "8", "ppm:-").stdout
+        return screen.read_ppm(ppm)
 
     def start_game(self):
         return Game(self)
@@ -322,8 +329,8 @@ class Game:
         self.log.close()
 
     def exit_code(self):
-        return wait_for(lambda: self.process.poll() is not None, "kelvarin.exe to end") and \
-            self.process.returncode
+        wait_for(lambda: self.process.poll() is not None, "kelvarin.exe to end")
+        return self.process.returncode
 
     def title(self):
         return self.session.window_title(self.window)

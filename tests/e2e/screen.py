@@ -49,10 +49,6 @@ def read_ppm(data):
     return Image(width, height, pixels)
 
 
-def capture(ppm):
-    return read_ppm(ppm)
-
-
 def _uniform_dark(pixels):
     first = pixels[:3]
     return first != WHITE and pixels == first * (len(pixels) // 3)
