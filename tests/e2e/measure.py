@@ -102,7 +102,9 @@ def main():
               f"over {len(windows)} starts")
         print(f"start-up to the first painted board: median "
               f"{milliseconds(statistics.median(boards))} (min {milliseconds(min(boards))}, "
-              f"max {milliseconds(max(boards))}; screenshots polled, each some 50 ms)")
+              f"max {milliseconds(max(boards))}; the first start, which also starts Wine's "
+              f"services in the fresh prefix: {milliseconds(boards[0])}; screenshots polled, "
+              f"each some 50 ms)")
         presses = measure_presses(session, args.presses)
         quartiles = statistics.quantiles(presses, n=20)
         print(f"key press to new title: median {milliseconds(statistics.median(presses))} "

@@ -34,17 +34,16 @@ class Player:
             raise ValueError("kelvarin-cli would take < > ^ ~ in a pasted text for commands")
         self.script += text
 
-    def expect(self, synced=True):
+    def expect(self):
         """The title, the board and the applied moves are those of the script.
-        With `synced`, first waits until the game has handled every key, so
-        that a key that must change nothing is checked after it was handled."""
+        First waits until the game has handled every key, so that a key that
+        must change nothing is checked after it was handled."""
         cli = self.session.cli
-        if synced:
-            copied = self.game.barrier()
-            moves = applied_moves(cli, self.source, self.script).encode()
-            if copied != moves:
-                raise Failure(f"Copy gave {copied!r}, expected the applied moves {moves!r} "
-                              f"after script {self.script!r}")
+        copied = self.game.barrier()
+        moves = applied_moves(cli, self.source, self.script).encode()
+        if copied != moves:
+            raise Failure(f"Copy gave {copied!r}, expected the applied moves {moves!r} "
+                          f"after script {self.script!r}")
         self.game.expect_title(expected_title(cli, self.source, self.script))
         self.game.expect_board(self.source, self.script)
 
