@@ -12,7 +12,7 @@ namespace code_table {
 
 // The codes are laid out in runs; each run is one shape of content with the
 // marks it carries. Reading the runs in order numbers every code.
-enum class Run : std::uint8_t {
+enum class RunShape : std::uint8_t {
     LoneLarge,        // 4 codes, one per open side
     LoneSmall,        // 4 codes
     NestWithPlayer,   // 12 codes, one per allowed pair of open sides
@@ -21,29 +21,29 @@ enum class Run : std::uint8_t {
     SmallWithPlayer,  // 4 codes
 };
 
-struct RunSpec {
-    Run run;
+struct CodeRun {
+    RunShape shape;
     bool largeMarked;
     bool smallMarked;
 };
 
-inline constexpr std::array<RunSpec, 16> kRuns{{
-    {Run::LoneLarge, false, false},
-    {Run::LoneSmall, false, false},
-    {Run::LoneLarge, true, false},
-    {Run::LoneSmall, false, true},
-    {Run::NestWithPlayer, true, true},
-    {Run::Nest, true, true},
-    {Run::LargeWithPlayer, true, false},
-    {Run::SmallWithPlayer, false, true},
-    {Run::NestWithPlayer, false, true},
-    {Run::Nest, false, true},
-    {Run::LargeWithPlayer, false, false},
-    {Run::NestWithPlayer, true, false},
-    {Run::Nest, true, false},
-    {Run::SmallWithPlayer, false, false},
-    {Run::NestWithPlayer, false, false},
-    {Run::Nest, false, false},
+inline constexpr std::array<CodeRun, 16> kRuns{{
+    {RunShape::LoneLarge, false, false},
+    {RunShape::LoneSmall, false, false},
+    {RunShape::LoneLarge, true, false},
+    {RunShape::LoneSmall, false, true},
+    {RunShape::NestWithPlayer, true, true},
+    {RunShape::Nest, true, true},
+    {RunShape::LargeWithPlayer, true, false},
+    {RunShape::SmallWithPlayer, false, true},
+    {RunShape::NestWithPlayer, false, true},
+    {RunShape::Nest, false, true},
+    {RunShape::LargeWithPlayer, false, false},
+    {RunShape::NestWithPlayer, true, false},
+    {RunShape::Nest, true, false},
+    {RunShape::SmallWithPlayer, false, false},
+    {RunShape::NestWithPlayer, false, false},
+    {RunShape::Nest, false, false},
 }};
 
 inline constexpr std::array<Side, 4> kSides{Side::E, Side::S, Side::W, Side::N};
@@ -73,28 +73,28 @@ struct CodeTable {
         ++next;
     }
 
-    constexpr void AddRun(const RunSpec& spec) {
+    constexpr void AddRun(const CodeRun& run) {
         for (Side side : kSides) {
-            const Box large = MakeBox(spec.largeMarked, side);
-            const Box small = MakeBox(spec.smallMarked, side);
-            switch (spec.run) {
-                case Run::LoneLarge:
+            const Box large = MakeBox(run.largeMarked, side);
+            const Box small = MakeBox(run.smallMarked, side);
+            switch (run.shape) {
+                case RunShape::LoneLarge:
                     Add({.large = large});
                     break;
-                case Run::LoneSmall:
+                case RunShape::LoneSmall:
                     Add({.small = small});
                     break;
-                case Run::Nest:
+                case RunShape::Nest:
                     Add({.large = large, .small = small});
                     break;
-                case Run::LargeWithPlayer:
+                case RunShape::LargeWithPlayer:
                     Add({.large = large, .player = true});
                     break;
-                case Run::SmallWithPlayer:
+                case RunShape::SmallWithPlayer:
                     Add({.small = small, .player = true});
                     break;
-                case Run::NestWithPlayer:
-                    AddNestsWithPlayer(spec, side);
+                case RunShape::NestWithPlayer:
+                    AddNestsWithPlayer(run, side);
                     break;
             }
         }
@@ -102,11 +102,11 @@ struct CodeTable {
 
     // A small box holding the player may face any way but straight back
     // into the large box's opening.
-    constexpr void AddNestsWithPlayer(const RunSpec& spec, Side largeOpen) {
+    constexpr void AddNestsWithPlayer(const CodeRun& run, Side largeOpen) {
         for (Side smallOpen : kSides) {
             if (smallOpen == Opposite(largeOpen)) continue;
-            Add({.large = MakeBox(spec.largeMarked, largeOpen),
-                 .small = MakeBox(spec.smallMarked, smallOpen),
+            Add({.large = MakeBox(run.largeMarked, largeOpen),
+                 .small = MakeBox(run.smallMarked, smallOpen),
                  .player = true});
         }
     }
@@ -118,7 +118,7 @@ constexpr CodeTable BuildCodeTable() {
     table.Add({.wall = true});
     table.Add({.player = true});
     table.Add({});
-    for (const RunSpec& spec : kRuns) table.AddRun(spec);
+    for (const CodeRun& run : kRuns) table.AddRun(run);
     return table;
 }
 

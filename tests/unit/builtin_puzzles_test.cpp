@@ -5,11 +5,14 @@
 #include <cstring>
 #include <memory>
 
+#include "game_fixture.h"
 #include "model/completion.h"
 #include "model/moves.h"
 
 namespace kelvarin {
 namespace {
+
+using testing::Builtin;
 
 struct PuzzleHeader {
     int width, height, playerRow, playerCol;
@@ -21,12 +24,6 @@ constexpr PuzzleHeader kHeaders[BuiltinPuzzleCount] = {
     {6, 6, 1, 3}, {6, 6, 2, 2}, {7, 7, 5, 1}, {7, 7, 4, 1}, {7, 7, 3, 5}, {7, 7, 5, 5},
     {6, 4, 2, 4}, {7, 4, 2, 4}, {8, 4, 1, 2}, {8, 4, 2, 5}, {8, 4, 1, 5}, {7, 4, 1, 1},
 };
-
-std::unique_ptr<GameState> Builtin(int number) {
-    auto game = std::make_unique<GameState>();
-    LoadBuiltinPuzzle(*game, number);
-    return game;
-}
 
 TEST(BuiltinPuzzles, HaveTheirSizePlayerWallsAndAreUnsolved) {
     for (int number = 1; number <= BuiltinPuzzleCount; ++number) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "model/game_state.h"
+#include "puzzles/builtin_puzzles.h"
 
 namespace kelvarin::testing {
 
@@ -21,6 +22,13 @@ inline std::unique_ptr<GameState> GameWithPlayer(int row, int col, CellCode play
     CellAt(*game, row, col) = playerCode;
     game->playerRow = row;
     game->playerCol = col;
+    return game;
+}
+
+// A fresh game of the built-in puzzle with this number.
+inline std::unique_ptr<GameState> Builtin(int number) {
+    auto game = std::make_unique<GameState>();
+    LoadBuiltinPuzzle(*game, number);
     return game;
 }
 

@@ -15,6 +15,8 @@
 namespace kelvarin {
 namespace {
 
+using testing::Builtin;
+
 using testing::GameWithPlayer;
 
 bool SameBoardAndPlayer(const GameState& a, const GameState& b) {
@@ -79,12 +81,6 @@ TEST(UndoRedo, WorkedExamplesUp) {
         EXPECT_EQ(game->playerRow, 6);
         EXPECT_EQ(game->playerCol, 4);
     }
-}
-
-std::unique_ptr<GameState> Builtin(int number) {
-    auto game = std::make_unique<GameState>();
-    LoadBuiltinPuzzle(*game, number);
-    return game;
 }
 
 void Play(GameState& game, std::string_view letters) {

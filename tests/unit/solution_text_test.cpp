@@ -7,6 +7,7 @@
 
 #include "app/game_commands.h"
 #include "app/script.h"
+#include "game_fixture.h"
 #include "model/completion.h"
 #include "model/history.h"
 #include "puzzles/builtin_puzzles.h"
@@ -14,11 +15,7 @@
 namespace kelvarin {
 namespace {
 
-std::unique_ptr<GameState> Builtin(int number) {
-    auto game = std::make_unique<GameState>();
-    LoadBuiltinPuzzle(*game, number);
-    return game;
-}
+using testing::Builtin;
 
 int Replay(GameState& game, std::string_view text) {
     int actions = 0;
