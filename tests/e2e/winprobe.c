@@ -21,11 +21,20 @@
 static void PrintEscaped(const char* text) {
     for (const char* p = text; *p; ++p) {
         switch (*p) {
-        case '\t': fputs("\\t", stdout); break;
-        case '\r': fputs("\\r", stdout); break;
-        case '\n': fputs("\\n", stdout); break;
-        case '\\': fputs("\\\\", stdout); break;
-        default: putchar(*p);
+            case '\t':
+                fputs("\\t", stdout);
+                break;
+            case '\r':
+                fputs("\\r", stdout);
+                break;
+            case '\n':
+                fputs("\\n", stdout);
+                break;
+            case '\\':
+                fputs("\\\\", stdout);
+                break;
+            default:
+                putchar(*p);
         }
     }
 }
@@ -35,8 +44,8 @@ static void PrintEscaped(const char* text) {
 static void ReadText(HWND window, char* text, int capacity) {
     DWORD_PTR copied = 0;
     text[0] = '\0';
-    if (!SendMessageTimeoutA(window, WM_GETTEXT, (WPARAM)capacity, (LPARAM)text,
-                             SMTO_ABORTIFHUNG, 2000, &copied))
+    if (!SendMessageTimeoutA(window, WM_GETTEXT, (WPARAM)capacity, (LPARAM)text, SMTO_ABORTIFHUNG,
+                             2000, &copied))
         text[0] = '\0';
     text[capacity - 1] = '\0';
 }
