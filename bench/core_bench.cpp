@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -21,21 +22,27 @@ std::unique_ptr<GameState> BuiltinGame(int number) {
     return game;
 }
 
-// Puzzle 1 solved: steps, a step into a box, then small box moves.
-constexpr std::string_view kPuzzle1Solution = "uldRR";
+struct BenchMove {
+    int game;
+    Direction direction;
+};
 
-// A move of each kind followed by its undo, cycling through the solution of
-// puzzle 1 and a large box move on puzzle 8, so the work is not one path.
+// A move of each kind followed by its undo, on puzzle 1 at two points of its
+// solution. Game 0 has the player in the marked small box on the floor (R and
+// D carry it, u steps out, the wall refuses Left); game 1 has it inside the
+// marked large box (N and S carry the large box, L carries the small box out,
+// the wall refuses Right).
 void BM_MoveThenUndo(benchmark::State& state) {
-    auto game = BuiltinGame(1);
-    for (char letter : kPuzzle1Solution.substr(0, 3)) MovePlayer(*game, *LetterDirection(letter));
-    // The player now stands in the marked small box: R carries it, u steps.
-    const Direction directions[] = {Right, Up, Left, Down};
+    std::array<std::unique_ptr<GameState>, 2> games{BuiltinGame(1), BuiltinGame(1)};
+    ReplaySolution(*games[0], "uld", [] {});
+    ReplaySolution(*games[1], "uldrr", [] {});
+    constexpr std::array<BenchMove, 8> moves{
+        {{0, Right}, {1, Up}, {0, Up}, {1, Left}, {0, Down}, {1, Down}, {0, Left}, {1, Right}}};
     std::size_t i = 0;
     for (auto _ : state) {
-        const Direction d = directions[i++ & 3];
-        benchmark::DoNotOptimize(MovePlayer(*game, d));
-        if (game->historyPosition > 3) UndoMove(*game);
+        const BenchMove& move = moves[i++ % moves.size()];
+        GameState& game = *games[static_cast<std::size_t>(move.game)];
+        if (MovePlayer(game, move.direction)) UndoMove(game);
         benchmark::ClobberMemory();
     }
 }
