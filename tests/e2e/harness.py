@@ -42,6 +42,17 @@ def wait_for(condition, what, timeout=DEADLINE, interval=0.02):
         time.sleep(interval)
 
 
+def settle(read, accept, timeout=DEADLINE, interval=0.02):
+    """Polls `read` until `accept` takes its value or the deadline passes, and
+    returns the last value read, so that a failure can say what was seen."""
+    end = time.monotonic() + timeout
+    while True:
+        value = read()
+        if accept(value) or time.monotonic() > end:
+            return value
+        time.sleep(interval)
+
+
 def windows_path(path):
     """The path under which Wine's drive Z: shows a Unix path."""
     return "Z:" + str(Path(path).resolve()).replace("/", "\\")
@@ -336,16 +347,9 @@ class Game:
         return self.session.window_title(self.window)
 
     def expect_title(self, expected):
-        last = [None]
-
-        def matches():
-            last[0] = self.title()
-            return last[0] == expected
-
-        try:
-            wait_for(matches, f'the title "{expected}"', timeout=DEADLINE / 2)
-        except Failure:
-            raise Failure(f'title is "{last[0]}", expected "{expected}"') from None
+        title = settle(self.title, lambda seen: seen == expected, timeout=DEADLINE / 2)
+        if title != expected:
+            raise Failure(f'title is "{title}", expected "{expected}"')
 
     def keys(self, *keys):
         self.session.keys(self.window, *keys)
@@ -390,19 +394,14 @@ class Game:
         """Polls the client area until it equals what kelvarin-cli renders."""
         x, y, width, height = self.client_area()
         expected = self.session.renders.render(source, script, width, height)
-        last = [None]
-
-        def matches():
-            last[0] = self.screenshot().crop(x, y, width, height)
-            return last[0].pixels == expected.pixels
-
-        try:
-            wait_for(matches, "the board", timeout=DEADLINE / 2, interval=0.1)
-        except Failure:
+        board = settle(lambda: self.screenshot().crop(x, y, width, height),
+                       lambda seen: seen.pixels == expected.pixels,
+                       timeout=DEADLINE / 2, interval=0.1)
+        if board.pixels != expected.pixels:
             name = f"{source.label()}-{script or 'start'}"[:80].replace("/", "_")
-            report = screen.save_difference(last[0], expected, self.session.artifacts / name)
+            report = screen.save_difference(board, expected, self.session.artifacts / name)
             raise Failure(f"board differs from kelvarin-cli render for {source.label()} "
-                          f"script {script!r}: {report}") from None
+                          f"script {script!r}: {report}")
 
     def screen_position(self, column, row):
         """Screen coordinates of the middle of board cell (row, column)."""

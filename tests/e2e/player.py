@@ -2,7 +2,7 @@
 move letters they stand for, the menu by keyboard, the dialogs, and the check
 that title, board and applied moves are those kelvarin-cli computes."""
 
-from harness import Failure, wait_for, windows_path
+from harness import Failure, settle, wait_for, windows_path
 from sources import applied_moves, expected_title
 
 # The script characters of kelvarin-cli that stand for the program's keys.
@@ -117,16 +117,9 @@ class Dialog:
         return None
 
     def expect_field(self, text):
-        last = [None]
-
-        def matches():
-            last[0] = self.field()
-            return last[0] == text
-
-        try:
-            wait_for(matches, f"the number field to read {text!r}")
-        except Failure:
-            raise Failure(f"number field reads {last[0]!r}, expected {text!r}") from None
+        field = settle(self.field, lambda seen: seen == text)
+        if field != text:
+            raise Failure(f"number field reads {field!r}, expected {text!r}")
 
     def type(self, text):
         self.session.type_text(self.window, text)
