@@ -6,8 +6,8 @@
 
 namespace kelvarin {
 
-// The parts of the shell's commands that only touch the game. Each answers
-// whether it changed anything it was asked to, so callers can tell a
+// The parts of the shell's commands that only touch the game. Those that
+// can do nothing answer whether they acted, so callers can tell a
 // command that did nothing.
 
 // Sets the current puzzle up again from its source. A file that can no

@@ -1,10 +1,12 @@
 #include "puzzle_options.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 
+#include "app/game_commands.h"
 #include "app/script.h"
 #include "puzzles/builtin_puzzles.h"
 #include "puzzles/puzzle_file.h"
@@ -19,20 +21,17 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
     return !in.bad();
 }
 
+// The same commands as the game's "Select Puzzle" and Open puzzle.
 bool SetUpPuzzle(const PuzzleOptions& options, GameState& game, ShellState& shell) {
-    if (options.file.empty()) {
-        shell.currentPuzzle = options.builtin;
-        LoadBuiltinPuzzle(game, options.builtin);
-        return true;
-    }
-    if (options.file.size() >= shell.puzzleFilePath.size()) {
-        std::cerr << "error: " << options.file << ": the path is longer than "
-                  << shell.puzzleFilePath.size() - 1 << " characters\n";
+    if (options.file.empty()) return SelectBuiltinPuzzle(game, shell, options.builtin);
+    std::array<char, PuzzlePathCapacity> path{};
+    if (options.file.size() >= path.size()) {
+        std::cerr << "error: " << options.file << ": the path is longer than " << path.size() - 1
+                  << " characters\n";
         return false;
     }
-    shell.currentPuzzle = 0;
-    std::copy(options.file.begin(), options.file.end(), shell.puzzleFilePath.begin());
-    const PuzzleFileResult result = LoadPuzzleFile(game, shell.puzzleFilePath.data());
+    std::copy(options.file.begin(), options.file.end(), path.begin());
+    const PuzzleFileResult result = OpenPuzzleFile(game, shell, path);
     if (result == PuzzleFileResult::Loaded) return true;
     std::cerr << "error: " << options.file << ": " << PuzzleFileResultText(result) << "\n";
     return false;
