@@ -1,0 +1,66 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "model/game_state.h"
+
+namespace kelvarin::solver {
+
+// What a solution is optimal for: fewest letters, or fewest box moves
+// (capital letters) and then fewest letters.
+enum class Objective : std::uint8_t { Moves, Boxes };
+
+enum class Outcome : std::uint8_t {
+    Solved,      // a solution proven optimal for the objective
+    Unsolvable,  // every reachable position explored, none solved
+    Limit,       // stopped before either was known
+};
+
+// Why a search stopped early; None unless the outcome is Limit.
+enum class Stop : std::uint8_t { None, States, Memory, Time, Cancelled };
+
+// Zero means no limit.
+struct Limits {
+    std::uint64_t maxStates = 0;
+    std::uint64_t maxMemoryBytes = 0;
+    double maxSeconds = 0;
+};
+
+struct Progress {
+    std::uint64_t states = 0;    // positions stored
+    std::uint64_t expanded = 0;  // positions whose moves were tried
+    int depth = 0;               // the cost reached: moves, or box moves
+    double seconds = 0;
+    std::uint64_t memoryBytes = 0;
+};
+
+struct SolveOptions {
+    Objective objective = Objective::Moves;
+    Limits limits;
+    // 1 searches on the calling thread only; 0 uses every core.
+    int threads = 1;
+    // Called on the calling thread a few times a second while searching.
+    std::function<void(const Progress&)> onProgress;
+    // Set from any thread to stop the search; it then ends with Stop::Cancelled.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+struct SolveResult {
+    Outcome outcome = Outcome::Limit;
+    Stop stop = Stop::None;
+    std::string solution;  // the letters of an optimal solution, when Solved
+    int moves = 0;
+    int boxMoves = 0;
+    Progress explored;
+};
+
+// Searches from the position as it stands (board, size and player square;
+// the history is ignored) over the positions the game's own moves reach.
+// A reported solution has been replayed on a copy of the position and
+// leaves it solved. Never throws; running out of memory is Stop::Memory.
+SolveResult Solve(const GameState& start, const SolveOptions& options);
+
+}  // namespace kelvarin::solver
