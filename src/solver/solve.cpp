@@ -1,0 +1,78 @@
+#include <exception>
+#include <memory>
+#include <new>
+
+#include "app/solution_text.h"
+#include "model/completion.h"
+#include "model/move_kind.h"
+#include "solver/plain_search.h"
+#include "solver/region.h"
+#include "solver/search_clock.h"
+#include "solver/solver.h"
+
+namespace kelvarin::solver {
+namespace {
+
+int CountBoxMoves(std::string_view letters) {
+    int count = 0;
+    for (char letter : letters) count += LetterMove(letter)->kind != MoveKind::Step ? 1 : 0;
+    return count;
+}
+
+// The game's own replay on a copy must end solved after exactly these letters.
+bool ReplaysToSolved(const GameState& start, std::string_view letters) {
+    if (letters.size() > ReplayMaxLength) return false;
+    auto game = std::make_unique<GameState>(start);
+    game->historyLength = 0;
+    game->historyPosition = 0;
+    ReplaySolution(*game, letters, [] {});
+    return IsSolved(*game) == 1 && game->historyPosition == static_cast<int>(letters.size());
+}
+
+SolveResult Search(const GameState& start, const SolveOptions& options, SearchClock& clock) {
+    const Region region = FindRegion(start);
+    if (region.playerCell == kNoCell) {
+        // No move is ever made from here: the position is all there is.
+        SolveResult result;
+        result.outcome = IsSolved(start) ? Outcome::Solved : Outcome::Unsolvable;
+        result.explored.states = 1;
+        return result;
+    }
+    return PlainSearch(start, region, options, clock);
+}
+
+SolveResult Verified(const GameState& start, SolveResult result) {
+    if (result.outcome != Outcome::Solved) {
+        result.solution.clear();
+        return result;
+    }
+    if (!ReplaysToSolved(start, result.solution)) {
+        // Never reported: a solution the game does not accept is no solution.
+        result.outcome = Outcome::Limit;
+        result.solution.clear();
+        return result;
+    }
+    result.moves = static_cast<int>(result.solution.size());
+    result.boxMoves = CountBoxMoves(result.solution);
+    return result;
+}
+
+}  // namespace
+
+SolveResult Solve(const GameState& start, const SolveOptions& options) {
+    SearchClock clock(options);
+    SolveResult result;
+    try {
+        result = Verified(start, Search(start, options, clock));
+    } catch (const std::bad_alloc&) {
+        result = SolveResult{.outcome = Outcome::Limit, .stop = Stop::Memory};
+    } catch (const std::exception&) {
+        // A thread that could not be started, or any other failure of the
+        // library, ends the search as if the machine had run out.
+        result = SolveResult{.outcome = Outcome::Limit, .stop = Stop::Memory};
+    }
+    result.explored.seconds = clock.Seconds();
+    return result;
+}
+
+}  // namespace kelvarin::solver

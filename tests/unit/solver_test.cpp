@@ -1,0 +1,188 @@
+#include "solver/solver.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/solution_text.h"
+#include "game_fixture.h"
+#include "model/completion.h"
+#include "puzzles/puzzle_file.h"
+#include "solver_reference.h"
+
+namespace kelvarin {
+namespace {
+
+using solver::Objective;
+using solver::Outcome;
+using solver::SolveOptions;
+using solver::Stop;
+using testing::Builtin;
+
+// A position made from puzzle text and the letters played on it since.
+struct Fixture {
+    const char* name;
+    const char* text;
+    const char* played = "";
+};
+
+std::unique_ptr<GameState> FromText(std::string_view text, std::string_view played = "") {
+    auto game = testing::FloorGame();
+    EXPECT_EQ(ParsePuzzleText(*game, text), PuzzleFileResult::Loaded);
+    ReplaySolution(*game, played, [] {});
+    return game;
+}
+
+const std::vector<Fixture> kFixtures{
+    // The small box rides in the large one on the way to its target.
+    {"Nested", "#######\n#@-e--#\n#--b--#\n#-H-D-#\n#######\n", "ddrrurdD"},
+    // The player starts inside the marked small box, in the middle of a game.
+    {"PlayerInsideABox", "#####\n#---#\n#H@C#\n#---#\n#####\n", "uld"},
+    // Plain boxes stand between the player and the marked ones.
+    {"PlainBoxesInTheWay", "#######\n#@d-h-#\n#-#a#-#\n#-g-E-#\n#--A--#\n#######\n"},
+    // No wall closes the puzzle: the whole board around it is floor.
+    {"OpenToTheFloor", "---\nH@C\n---\n"},
+    // A second player square never moves and nothing enters it.
+    {"SecondPlayerSquare", "######\n#--@-#\n#H@C-#\n#----#\n######\n"},
+    // The marked small box opens onto its target, so the player never gets in.
+    {"UnsolvableBoxFacingAway", "#####\n#@EA#\n#---#\n#####\n"},
+    {"UnsolvableTooFewTargets", "######\n#@-E-#\n#-G--#\n#--A-#\n######\n"},
+};
+
+std::string Replayed(const GameState& start, std::string_view letters) {
+    auto game = std::make_unique<GameState>(start);
+    game->historyLength = game->historyPosition = 0;
+    ReplaySolution(*game, letters, [] {});
+    return IsSolved(*game) ? std::string(ExportSolution(*game)) : std::string("not solved");
+}
+
+int BoxMoves(std::string_view letters) {
+    int count = 0;
+    for (char letter : letters) count += letter >= 'A' && letter <= 'Z' ? 1 : 0;
+    return count;
+}
+
+// The solver's answer for one objective must be the reference's.
+void ExpectAsReference(const GameState& start, Objective objective, const SolveOptions& base = {}) {
+    SolveOptions options = base;
+    options.objective = objective;
+    const solver::SolveResult result = solver::Solve(start, options);
+    const testing::ReferenceResult expected = testing::Reference(start, objective);
+    if (!expected.solved) {
+        EXPECT_EQ(result.outcome, Outcome::Unsolvable);
+        EXPECT_EQ(result.solution, "");
+        return;
+    }
+    ASSERT_EQ(result.outcome, Outcome::Solved);
+    EXPECT_EQ(result.stop, Stop::None);
+    EXPECT_EQ(result.moves, expected.moves);
+    EXPECT_EQ(static_cast<int>(result.solution.size()), result.moves);
+    EXPECT_EQ(Replayed(start, result.solution), result.solution);
+    EXPECT_EQ(result.boxMoves, BoxMoves(result.solution));
+    if (objective == Objective::Boxes) {
+        EXPECT_EQ(result.boxMoves, expected.boxMoves);
+    }
+}
+
+// Puzzles 6 and 11 reach too many positions for whole-board keys.
+TEST(Solver, BuiltinPuzzlesAsThePlainSearch) {
+    for (int number = 1; number <= 18; ++number) {
+        if (number == 6 || number == 11) continue;
+        SCOPED_TRACE(number);
+        auto game = Builtin(number);
+        ExpectAsReference(*game, Objective::Moves);
+        ExpectAsReference(*game, Objective::Boxes);
+    }
+}
+
+TEST(Solver, EveryFeatureAsThePlainSearch) {
+    for (const Fixture& fixture : kFixtures) {
+        SCOPED_TRACE(fixture.name);
+        auto game = FromText(fixture.text, fixture.played);
+        ExpectAsReference(*game, Objective::Moves);
+        ExpectAsReference(*game, Objective::Boxes);
+    }
+}
+
+TEST(Solver, ExploresEveryReachablePositionBeforeCallingAPuzzleUnsolvable) {
+    auto game = FromText("#####\n#@EA#\n#---#\n#####\n");
+    const auto result = solver::Solve(*game, {});
+    EXPECT_EQ(result.outcome, Outcome::Unsolvable);
+    EXPECT_EQ(result.explored.states, testing::ReferenceMoves(*game).reachable);
+}
+
+TEST(Solver, PositionAlreadySolvedNeedsNoMove) {
+    auto game = Builtin(1);
+    ReplaySolution(*game, "uldRR", [] {});
+    for (Objective objective : {Objective::Moves, Objective::Boxes}) {
+        const auto result = solver::Solve(*game, {.objective = objective});
+        EXPECT_EQ(result.outcome, Outcome::Solved);
+        EXPECT_EQ(result.solution, "");
+        EXPECT_EQ(result.moves, 0);
+    }
+}
+
+TEST(Solver, HistoryIsIgnored) {
+    auto game = Builtin(3);
+    game->historyPosition = game->historyLength = HistoryCapacity;
+    const auto result = solver::Solve(*game, {});
+    EXPECT_EQ(result.outcome, Outcome::Solved);
+    EXPECT_EQ(result.moves, testing::ReferenceMoves(*game).moves);
+}
+
+// An open board with boxes the player can carry anywhere: far more positions
+// than any of the limits below lets the search store.
+std::unique_ptr<GameState> Endless() { return FromText("-----\n-e@a-\n-----\n-G-b-\n"); }
+
+TEST(Solver, LimitsStopTheSearch) {
+    auto game = Endless();
+    struct Case {
+        const char* name;
+        solver::Limits limits;
+        Stop stop;
+    };
+    for (const Case& c : {Case{"states", {.maxStates = 1000}, Stop::States},
+                          Case{"memory", {.maxMemoryBytes = 100000}, Stop::Memory},
+                          Case{"time", {.maxSeconds = 0.05}, Stop::Time}}) {
+        SCOPED_TRACE(c.name);
+        const auto result = solver::Solve(*game, {.limits = c.limits});
+        EXPECT_EQ(result.outcome, Outcome::Limit);
+        EXPECT_EQ(result.stop, c.stop);
+        EXPECT_EQ(result.solution, "");
+        EXPECT_GT(result.explored.states, 0u);
+    }
+    EXPECT_LE(solver::Solve(*game, {.limits = {.maxStates = 1000}}).explored.states, 1000u);
+}
+
+TEST(Solver, CancelFlagStopsTheSearch) {
+    auto game = Endless();
+    const std::atomic<bool> cancelled{true};
+    const auto result = solver::Solve(*game, {.cancel = &cancelled});
+    EXPECT_EQ(result.outcome, Outcome::Limit);
+    EXPECT_EQ(result.stop, Stop::Cancelled);
+}
+
+TEST(Solver, ReportsProgressAndCanBeCancelledFromIt) {
+    auto game = Endless();
+    std::atomic<bool> cancel{false};
+    std::vector<solver::Progress> reports;
+    SolveOptions options{.cancel = &cancel};
+    options.onProgress = [&](const solver::Progress& progress) {
+        reports.push_back(progress);
+        cancel = true;
+    };
+    const auto result = solver::Solve(*game, options);
+    EXPECT_EQ(result.stop, Stop::Cancelled);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_GT(reports[0].states, 0u);
+    EXPECT_GT(reports[0].expanded, 0u);
+    EXPECT_GT(reports[0].seconds, 0.0);
+    EXPECT_GT(reports[0].memoryBytes, 0u);
+}
+
+}  // namespace
+}  // namespace kelvarin
