@@ -10,6 +10,8 @@ inline constexpr int ExitUsage = 2;
 
 void AddRunCommand(CLI::App& app);
 void AddRenderCommand(CLI::App& app);
+void AddSolveCommand(CLI::App& app);
+void AddCheckCommand(CLI::App& app);
 
 // The status the chosen subcommand left for main to return.
 int ExitStatus();

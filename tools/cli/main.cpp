@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     kelvarin::cli::AddRunCommand(app);
     kelvarin::cli::AddRenderCommand(app);
+    kelvarin::cli::AddSolveCommand(app);
+    kelvarin::cli::AddCheckCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {

@@ -17,7 +17,16 @@ struct PuzzleOptions {
     std::string scriptFile;
 };
 
+// --builtin or --file, one of them required.
+void AddPuzzleSourceOptions(CLI::App& command, PuzzleOptions& options);
+// The source, then --script or --script-file.
 void AddPuzzleOptions(CLI::App& command, PuzzleOptions& options);
+
+// Sets the puzzle up with the same commands as the game's "Select Puzzle"
+// and Open puzzle. On failure answers false and puts the reason in reason:
+// for a file the game rejects, the game's own words.
+bool SetUpPuzzle(const PuzzleOptions& options, GameState& game, ShellState& shell,
+                 std::string& reason);
 
 // Sets the puzzle up as the game does and runs the script on it. On failure
 // prints the reason to standard error and answers false.

@@ -1,0 +1,167 @@
+#include "search_run.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+
+namespace kelvarin::cli {
+namespace {
+
+constexpr double ProgressDelaySeconds = 1.0;
+// Redraws at most this often, however often the search reports.
+constexpr double ProgressIntervalSeconds = 0.2;
+
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+extern "C" void OnInterrupt(int) { interrupted.store(true); }
+
+// Catches Ctrl+C for as long as it lives, so the search can end cleanly.
+class InterruptCatcher {
+  public:
+    InterruptCatcher() {
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &previous_);
+    }
+    ~InterruptCatcher() { ::sigaction(SIGINT, &previous_, nullptr); }
+    InterruptCatcher(const InterruptCatcher&) = delete;
+    InterruptCatcher& operator=(const InterruptCatcher&) = delete;
+
+  private:
+    struct sigaction previous_ {};
+};
+
+std::string Bytes(std::uint64_t bytes) {
+    constexpr std::array<const char*, 4> units{"KiB", "MiB", "GiB", "TiB"};
+    double value = static_cast<double>(bytes);
+    if (value < 1024) return std::to_string(bytes) + " B";
+    std::size_t unit = 0;
+    value /= 1024;
+    while (value >= 1024 && unit + 1 < units.size()) {
+        value /= 1024;
+        ++unit;
+    }
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << value << " " << units[unit];
+    return text.str();
+}
+
+std::string ProgressText(const solver::Progress& progress) {
+    const double rate =
+        progress.seconds > 0 ? static_cast<double>(progress.expanded) / progress.seconds : 0;
+    return "searching: " + GroupedNumber(progress.states) + " positions, depth " +
+           std::to_string(progress.depth) + ", " + GroupedNumber(static_cast<std::uint64_t>(rate)) +
+           " positions/s, " + Bytes(progress.memoryBytes);
+}
+
+// The progress line on standard error, rewritten in place.
+class ProgressLine {
+  public:
+    ProgressLine() : enabled_(::isatty(STDERR_FILENO) == 1) {}
+    ~ProgressLine() {
+        if (shown_) std::cerr << "\r\033[K" << std::flush;
+    }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    void Show(const solver::Progress& progress) {
+        if (!enabled_ || progress.seconds < ProgressDelaySeconds) return;
+        if (shown_ && progress.seconds < drawnAt_ + ProgressIntervalSeconds) return;
+        drawnAt_ = progress.seconds;
+        std::cerr << "\r" << ProgressText(progress) << "\033[K" << std::flush;
+        shown_ = true;
+    }
+
+  private:
+    bool enabled_;
+    bool shown_ = false;
+    double drawnAt_ = 0;
+};
+
+}  // namespace
+
+solver::SolveResult RunSearch(const GameState& game, const SolverOptions& options) {
+    interrupted.store(false);
+    const InterruptCatcher catcher;
+    ProgressLine line;
+    solver::SolveOptions search;
+    search.objective = options.objective;
+    search.limits = SearchLimits(options);
+    search.threads = options.threads;
+    search.onProgress = [&line](const solver::Progress& progress) { line.Show(progress); };
+    search.cancel = &interrupted;
+    return solver::Solve(game, search);
+}
+
+std::string StopText(const solver::SolveResult& result, const SolverOptions& options) {
+    const solver::Limits limits = SearchLimits(options);
+    std::ostringstream text;
+    text << "stopped without a verdict: ";
+    switch (result.stop) {
+        case solver::Stop::States:
+            text << "the limit of " << GroupedNumber(limits.maxStates)
+                 << " positions was reached (--max-states)";
+            break;
+        case solver::Stop::Memory:
+            text << "the memory limit of " << Bytes(limits.maxMemoryBytes) << " was reached"
+                 << (options.maxMemory.empty()
+                         ? " (a quarter of the memory; raise it with --max-memory)"
+                         : " (--max-memory)");
+            break;
+        case solver::Stop::Time:
+            text << "the time limit of " << limits.maxSeconds << " s was reached (--time-limit)";
+            break;
+        case solver::Stop::Cancelled:
+            text << "interrupted";
+            break;
+        case solver::Stop::None:
+            text << "the search ended early";
+            break;
+    }
+    text << " after " << GroupedNumber(result.explored.states) << " positions";
+    return text.str();
+}
+
+int OutcomeStatus(solver::Outcome outcome) {
+    switch (outcome) {
+        case solver::Outcome::Solved:
+            return 0;
+        case solver::Outcome::Unsolvable:
+            return ExitUnsolvable;
+        case solver::Outcome::Limit:
+            return ExitLimit;
+    }
+    return ExitLimit;
+}
+
+const char* OutcomeName(solver::Outcome outcome) {
+    switch (outcome) {
+        case solver::Outcome::Solved:
+            return "solved";
+        case solver::Outcome::Unsolvable:
+            return "unsolvable";
+        case solver::Outcome::Limit:
+            return "limit";
+    }
+    return "limit";
+}
+
+std::string GroupedNumber(std::uint64_t value) {
+    const std::string digits = std::to_string(value);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+}  // namespace kelvarin::cli

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "model/game_state.h"
+#include "solver/solver.h"
+#include "solver_options.h"
+
+namespace kelvarin::cli {
+
+// Exit statuses of a search without an answer.
+inline constexpr int ExitUnsolvable = 3;
+inline constexpr int ExitLimit = 4;
+
+// Searches from the game's position with the user's limits. While it runs
+// for more than a second and standard error is a terminal, a progress line
+// stands there, erased at the end; an interrupt (Ctrl+C) stops the search
+// as a limit does.
+solver::SolveResult RunSearch(const GameState& game, const SolverOptions& options);
+
+// Why a search stopped, for people: which limit, and the option that sets it.
+std::string StopText(const solver::SolveResult& result, const SolverOptions& options);
+
+// The exit status of a search's outcome: 0, ExitUnsolvable or ExitLimit.
+int OutcomeStatus(solver::Outcome outcome);
+
+// "solved", "unsolvable" or "limit".
+const char* OutcomeName(solver::Outcome outcome);
+
+// 1234567 as "1,234,567".
+std::string GroupedNumber(std::uint64_t value);
+
+}  // namespace kelvarin::cli
