@@ -14,20 +14,13 @@ PuzzleFileResult ReloadPuzzle(GameState& game, const ShellState& shell) {
 }
 
 void RestartGame(GameState& game) {
-    while (game.historyPosition > 0) UndoMove(game);
+    while (UndoMove(game)) {
+    }
 }
 
-bool UndoCommand(GameState& game) {
-    if (game.historyPosition <= 0) return false;
-    UndoMove(game);
-    return true;
-}
+bool UndoCommand(GameState& game) { return UndoMove(game) != 0; }
 
-bool RedoCommand(GameState& game) {
-    if (game.historyPosition >= game.historyLength) return false;
-    RedoMove(game);
-    return true;
-}
+bool RedoCommand(GameState& game) { return RedoMove(game) != 0; }
 
 bool SelectBuiltinPuzzle(GameState& game, ShellState& shell, int number) {
     if (!IsBuiltinPuzzle(number)) return false;

@@ -14,10 +14,12 @@ namespace kelvarin {
 // longer be read leaves the game as it was and says why.
 PuzzleFileResult ReloadPuzzle(GameState& game, const ShellState& shell);
 
-// Takes back every applied move; the recorded moves stay for Redo.
+// Takes back every applied move; the recorded moves stay for Redo. Stops
+// at a move that cannot be taken back, so it always ends.
 void RestartGame(GameState& game);
 
-// Undo and Redo as the commands make them: only when there is a move.
+// Undo and Redo as the commands make them: only when there is a move that
+// can be taken back or made again.
 bool UndoCommand(GameState& game);
 bool RedoCommand(GameState& game);
 

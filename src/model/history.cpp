@@ -7,19 +7,20 @@
 #include "model/moves.h"
 
 namespace kelvarin {
-void UndoMove(GameState& game) {
-    if (game.historyPosition <= 0 || game.historyPosition > HistoryCapacity) return;
+
+int UndoMove(GameState& game) {
+    if (game.historyPosition <= 0 || game.historyPosition > HistoryCapacity) return 0;
     const std::optional<Move> move =
         LetterMove(game.history[static_cast<std::size_t>(game.historyPosition - 1)]);
-    if (!move) return;
+    if (!move) return 0;
     const int bRow = game.playerRow - RowStep(move->direction);
     const int bCol = game.playerCol - ColStep(move->direction);
     // Only a record changed from outside can name squares off the board or
     // squares that hold no cell code.
-    if (!OnBoard(game.playerRow, game.playerCol) || !OnBoard(bRow, bCol)) return;
+    if (!OnBoard(game.playerRow, game.playerCol) || !OnBoard(bRow, bCol)) return 0;
     if (!IsCellCode(CellAt(game, game.playerRow, game.playerCol)) ||
         !IsCellCode(CellAt(game, bRow, bCol))) {
-        return;
+        return 0;
     }
 
     --game.historyPosition;
@@ -30,6 +31,7 @@ void UndoMove(GameState& game) {
     a = before.from;
     game.playerRow = bRow;
     game.playerCol = bCol;
+    return 1;
 }
 
 int RedoMove(GameState& game) {
@@ -40,7 +42,7 @@ int RedoMove(GameState& game) {
     const std::int32_t recordedLength = game.historyLength;
     const std::optional<Direction> direction =
         LetterDirection(game.history[static_cast<std::size_t>(game.historyPosition)]);
-    if (direction) MovePlayer(game, *direction);
+    if (!direction || !MovePlayer(game, *direction)) return 0;
     game.historyLength = recordedLength;
     return 1;
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string_view>
 
+#include "app/game_commands.h"
+#include "app/script.h"
 #include "game_fixture.h"
 #include "model/cell_content.h"
 #include "model/move_kind.h"
@@ -120,13 +122,70 @@ TEST(UndoRedo, ANewMoveEndsTheRedoListButARefusedOneKeepsIt) {
     EXPECT_EQ(RedoMove(*game), 0);
 }
 
-TEST(UndoRedo, AnUnknownLetterIsNotUndone) {
+// Records that only a change from outside can make: the letter before the
+// position is no move letter, or the squares it names are off the board.
+struct BrokenRecord {
+    const char* what;
+    char letter;
+    int playerRow;
+    int playerCol;
+};
+
+constexpr BrokenRecord kBrokenRecords[] = {
+    {"no move letter", 'x', 5, 5},
+    {"a terminator", '\0', 5, 5},
+    {"the player off the board", 'u', -1, 5},
+    {"the square before the move off the board", 'u', BoardSize - 1, 5},
+    {"the square before a large box move off the board", 'W', 5, BoardSize - 1},
+};
+
+std::unique_ptr<GameState> WithBrokenRecord(const BrokenRecord& record) {
     auto game = GameWithPlayer(5, 5, Player);
+    game->history[0] = record.letter;
+    game->history[1] = record.letter;
+    game->historyPosition = 1;
+    game->historyLength = 2;
+    game->playerRow = record.playerRow;
+    game->playerCol = record.playerCol;
+    return game;
+}
+
+TEST(UndoRedo, RefusedStepsSaySoAndChangeNothing) {
+    for (const BrokenRecord& record : kBrokenRecords) {
+        auto game = WithBrokenRecord(record);
+        const auto before = std::make_unique<GameState>(*game);
+        EXPECT_EQ(UndoMove(*game), 0) << record.what;
+        EXPECT_EQ(std::memcmp(before.get(), game.get(), sizeof(GameState)), 0) << record.what;
+        EXPECT_EQ(RedoMove(*game), 0) << record.what;
+        EXPECT_EQ(std::memcmp(before.get(), game.get(), sizeof(GameState)), 0) << record.what;
+    }
+    auto game = Builtin(1);
+    EXPECT_EQ(UndoMove(*game), 0);  // nothing to undo
+    Play(*game, "u");
+    EXPECT_EQ(UndoMove(*game), 1);
+    EXPECT_EQ(RedoMove(*game), 1);
+}
+
+// Restart and every command built on undo or redo stop at a refused step
+// instead of trying it again for ever.
+TEST(UndoRedo, CommandsEndOnRefusedSteps) {
+    for (const BrokenRecord& record : kBrokenRecords) {
+        auto game = WithBrokenRecord(record);
+        const auto before = std::make_unique<GameState>(*game);
+        RestartGame(*game);
+        EXPECT_FALSE(UndoCommand(*game)) << record.what;
+        EXPECT_FALSE(RedoCommand(*game)) << record.what;
+        RunScript(*game, ShellState{}, "^<>^");
+        EXPECT_EQ(std::memcmp(before.get(), game.get(), sizeof(GameState)), 0) << record.what;
+    }
+    // A sound move on top of a broken one: Restart takes back what it can.
+    auto game = Builtin(1);
+    Play(*game, "ul");
     game->history[0] = 'x';
-    game->historyPosition = game->historyLength = 1;
-    const auto before = std::make_unique<GameState>(*game);
-    UndoMove(*game);
-    EXPECT_EQ(std::memcmp(before.get(), game.get(), sizeof(GameState)), 0);
+    RestartGame(*game);
+    EXPECT_EQ(game->historyPosition, 1);
+    EXPECT_EQ(game->historyLength, 2);
+    EXPECT_EQ(CellAt(*game, 1, 2), Player);
 }
 
 }  // namespace

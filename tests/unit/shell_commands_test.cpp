@@ -80,6 +80,18 @@ TEST_F(ShellTest, RestartRepaintsOnceAndKeepsTheMovesForRedo) {
                                   BuiltinTitle(1, 5, 5, 2), "repaint", BuiltinTitle(1, 5, 5, 3)}));
 }
 
+TEST_F(ShellTest, ARecordChangedFromOutsideEndsRestartAndIsNeitherUndoneNorRedone) {
+    Run({IDM_MOVE_UP, IDM_MOVE_LEFT, IDM_UNDO});
+    game->history[0] = game->history[1] = 'x';
+    TakeCalls();
+    const auto before = std::make_unique<GameState>(*game);
+    Run({IDM_UNDO, IDM_REDO});
+    EXPECT_TRUE(desktop.calls.empty());
+    Run({IDM_RESTART});
+    EXPECT_EQ(TakeCalls(), (Calls{"repaint", BuiltinTitle(1, 5, 5, 1)}));
+    EXPECT_TRUE(SameGame(*before, *game));
+}
+
 TEST_F(ShellTest, RedoThatSolvesShowsNoNotice) {
     Run({IDM_MOVE_UP, IDM_MOVE_LEFT, IDM_MOVE_DOWN, IDM_MOVE_RIGHT, IDM_MOVE_RIGHT, IDM_UNDO});
     TakeCalls();
