@@ -24,6 +24,7 @@ class PuzzleTextReader {
 
     // False once the file has ended or failed; nothing more is read then.
     bool Feed(unsigned char byte) {
+        if (++bytesRead_ > PuzzleFileMaxBytes) return Fail(PuzzleFileResult::TooLarge);
         if (byte == kCarriageReturn) return true;
         if (byte == kEndOfFile) return false;
         if (!inLine_ && !StartLine()) return false;
@@ -90,6 +91,7 @@ class PuzzleTextReader {
 
     Board board_{};
     PuzzleFileResult result_ = PuzzleFileResult::Loaded;
+    std::size_t bytesRead_ = 0;
     std::int32_t lines_ = 0;
     std::int32_t col_ = 0;
     std::int32_t width_ = 0;
@@ -141,6 +143,8 @@ std::string_view PuzzleFileResultText(PuzzleFileResult result) {
             return "A line of the puzzle is longer than 50 characters.";
         case PuzzleFileResult::NoPlayer:
             return "The puzzle has no player (\"@\").";
+        case PuzzleFileResult::TooLarge:
+            return "the file is too large to be a puzzle";
     }
     return "";
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "model/game_state.h"
@@ -12,10 +13,15 @@ enum class PuzzleFileResult {
     TooManyLines,
     LineTooLong,
     NoPlayer,
+    TooLarge,
 };
 
 inline constexpr int PuzzleMaxLines = BoardSize;
 inline constexpr int PuzzleMaxLineLength = BoardSize;
+// Bytes read before a file is taken for something else than a puzzle. A
+// line may hold anything after a byte 0, so only a bound on the whole file
+// ends an endless one (a device, a pipe); real puzzles are a few kilobytes.
+inline constexpr std::size_t PuzzleFileMaxBytes = std::size_t{1} << 20;
 
 // Reads a puzzle from the bytes of a puzzle file. On any result but Loaded
 // the game is left exactly as it was.

@@ -109,6 +109,8 @@ TEST(PuzzleFile, RejectedFilesLeaveTheGameAsItWas) {
         {"#\0@\n"s, PuzzleFileResult::NoPlayer},
         {std::string(51, '#') + "@", PuzzleFileResult::LineTooLong},
         {fiftyOneLines, PuzzleFileResult::TooManyLines},
+        {"@\0"s + std::string(PuzzleFileMaxBytes, 'x'), PuzzleFileResult::TooLarge},
+        {std::string(PuzzleFileMaxBytes + 1, '\r'), PuzzleFileResult::TooLarge},
     };
     for (const Case& c : cases) {
         auto game = std::make_unique<GameState>();
@@ -122,6 +124,18 @@ TEST(PuzzleFile, RejectedFilesLeaveTheGameAsItWas) {
     std::string fiftyLines;
     for (int i = 0; i < 50; ++i) fiftyLines += std::string(50, i ? '-' : '@') + "\r\n";
     EXPECT_EQ(Parsed(fiftyLines)->height, 50);
+}
+
+TEST(PuzzleFile, OnlyBytesBeyondTheSizeLimitThatAreReadRejectAFile) {
+    // Every byte counts, also those skipped after a byte 0 and the CRs.
+    std::string atTheLimit = "@\r\n#\0"s;
+    atTheLimit.resize(PuzzleFileMaxBytes - 1, 'x');
+    atTheLimit += '\r';
+    const auto game = Parsed(atTheLimit);
+    EXPECT_EQ(game->height, 2);
+    EXPECT_EQ(game->width, 1);
+    // Nothing after a byte 26 is read, so it does not count.
+    EXPECT_EQ(Parsed("@\x1a" + std::string(PuzzleFileMaxBytes, 'x'))->width, 1);
 }
 
 class PuzzleFileOnDisk : public ::testing::Test {
@@ -157,6 +171,15 @@ TEST_F(PuzzleFileOnDisk, AFileThatCannotBeOpenedIsReported) {
     EXPECT_EQ(LoadPuzzleFile(*game, std::filesystem::temp_directory_path().c_str()),
               PuzzleFileResult::CannotOpen);
     EXPECT_EQ(std::memcmp(before.get(), game.get(), sizeof(GameState)), 0);
+}
+
+TEST_F(PuzzleFileOnDisk, AFileThatNeverEndsIsReportedAsTooLarge) {
+    auto game = testing::FloorGame();
+    const auto before = std::make_unique<GameState>(*game);
+    EXPECT_EQ(LoadPuzzleFile(*game, "/dev/zero"), PuzzleFileResult::TooLarge);
+    EXPECT_EQ(std::memcmp(before.get(), game.get(), sizeof(GameState)), 0);
+    EXPECT_EQ(PuzzleFileResultText(PuzzleFileResult::TooLarge),
+              "the file is too large to be a puzzle");
 }
 
 }  // namespace

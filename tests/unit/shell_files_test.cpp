@@ -92,6 +92,7 @@ TEST_F(ShellFileTest, FailedOpenNamesTheFileAndWhatIsWrongAndChangesNothing) {
                }()),
          PuzzleFileResult::TooManyLines},
         {Write("noplayer.kvn", "#####\n#-H-#\n#####\n"), PuzzleFileResult::NoPlayer},
+        {"/dev/zero", PuzzleFileResult::TooLarge},  // a file that never ends
     };
     for (bool fromFile : {false, true}) {
         if (fromFile) Open(good);
