@@ -1,4 +1,7 @@
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
 
 #include "commands.h"
 
@@ -9,6 +12,15 @@ int exitStatus = 0;
 
 int ExitStatus() { return exitStatus; }
 void SetExitStatus(int status) { exitStatus = status; }
+
+// A full disk or a closed file shows only once the output is flushed, so
+// the status is settled after that.
+int AfterFlushingOutput(int status) {
+    std::cout.flush();
+    if (std::cout) return status;
+    std::cerr << "error: standard output cannot be written: " << std::strerror(errno) << "\n";
+    return ExitError;
+}
 
 }  // namespace kelvarin::cli
 
@@ -22,10 +34,10 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
-        return app.exit(e);
+        return kelvarin::cli::AfterFlushingOutput(app.exit(e));
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return kelvarin::cli::ExitUsage;
     }
-    return kelvarin::cli::ExitStatus();
+    return kelvarin::cli::AfterFlushingOutput(kelvarin::cli::ExitStatus());
 }

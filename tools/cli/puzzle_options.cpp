@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
-#include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/game_commands.h"
 #include "app/script.h"
@@ -15,11 +20,64 @@
 namespace kelvarin::cli {
 namespace {
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+bool CannotRead(std::string& error) {
+    error = std::string("the script file cannot be read: ") + std::strerror(errno);
+    return false;
+}
+
+// Reads the script file whole, or says why not: it cannot be opened or
+// read (a directory, a device that fails), or it is above the size limit.
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) return CannotRead(error);
+    text.clear();
+    std::array<char, 1 << 16> chunk;
+    while (true) {
+        const std::size_t count = std::fread(chunk.data(), 1, chunk.size(), file.get());
+        if (text.size() + count > ScriptFileMaxBytes) {
+            error = "the script file is larger than " + std::to_string(ScriptFileMaxBytes >> 20) +
+                    " MiB";
+            return false;
+        }
+        text.append(chunk.data(), count);
+        if (count < chunk.size()) break;
+    }
+    if (std::ferror(file.get())) return CannotRead(error);
+    return true;
+}
+
+CLI::Validator NotEmpty() {
+    return CLI::Validator(
+        [](const std::string& text) -> std::string {
+            return text.empty() ? "the value must not be empty" : "";
+        },
+        "");
+}
+
+// A built-in puzzle number in decimal: no sign, no base prefix, so that
+// "010" is ten and "0x10" is refused.
+std::optional<int> BuiltinNumber(std::string_view text) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    if (!IsBuiltinPuzzle(number)) return std::nullopt;
+    return number;
+}
+
+CLI::Validator BuiltinNumberValidator() {
+    return CLI::Validator(
+        [](const std::string& text) -> std::string {
+            if (BuiltinNumber(text)) return "";
+            return "expected a built-in puzzle number from 1 to " +
+                   std::to_string(BuiltinPuzzleCount) + " in decimal";
+        },
+        "1.." + std::to_string(BuiltinPuzzleCount));
 }
 
 }  // namespace
@@ -45,9 +103,13 @@ bool SetUpPuzzle(const PuzzleOptions& options, GameState& game, ShellState& shel
 
 void AddPuzzleSourceOptions(CLI::App& command, PuzzleOptions& options) {
     auto* source = command.add_option_group("puzzle", "the puzzle to set up (one of)");
-    source->add_option("--builtin", options.builtin, "built-in puzzle number, 1 to 18")
-        ->check(CLI::Range(1, BuiltinPuzzleCount));
-    source->add_option("--file", options.file, "puzzle file (.kvn)");
+    source
+        ->add_option_function<std::string>(
+            "--builtin",
+            [&options](const std::string& text) { options.builtin = *BuiltinNumber(text); },
+            "built-in puzzle number, 1 to 18")
+        ->check(BuiltinNumberValidator());
+    source->add_option("--file", options.file, "puzzle file (.kvn)")->check(NotEmpty());
     source->require_option(1);
 }
 
@@ -56,8 +118,11 @@ void AddPuzzleOptions(CLI::App& command, PuzzleOptions& options) {
     auto* script = command.add_option(
         "--script", options.script,
         "moves to make: u d l r U D L R N S W E; < undo, > redo, ^ restart, ~ reload");
-    auto* scriptFile =
-        command.add_option("--script-file", options.scriptFile, "read the script from a file");
+    auto* scriptFile = command
+                           .add_option("--script-file", options.scriptFile,
+                                       "read the script from a file (at most " +
+                                           std::to_string(ScriptFileMaxBytes >> 20) + " MiB)")
+                           ->check(NotEmpty());
     script->excludes(scriptFile);
     scriptFile->excludes(script);
 }
@@ -69,8 +134,9 @@ bool PlayPuzzle(const PuzzleOptions& options, GameState& game, ShellState& shell
         return false;
     }
     std::string script = options.script;
-    if (!options.scriptFile.empty() && !ReadWholeFile(options.scriptFile, script)) {
-        std::cerr << "error: " << options.scriptFile << ": the script file cannot be read\n";
+    std::string error;
+    if (!options.scriptFile.empty() && !ReadScriptFile(options.scriptFile, script, error)) {
+        std::cerr << "error: " << options.scriptFile << ": " << error << "\n";
         return false;
     }
     RunScript(game, shell, script);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,9 @@
 #include "model/game_state.h"
 
 namespace kelvarin::cli {
+
+// A script file above this size is refused rather than read into memory.
+inline constexpr std::size_t ScriptFileMaxBytes = std::size_t{64} << 20;
 
 // The options every subcommand uses to name a puzzle and a script.
 struct PuzzleOptions {

@@ -1,0 +1,129 @@
+// kelvarin-cli given input that never ends, cannot be read or cannot be
+// written: each ends promptly with a status and a reason, and harms nothing.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status;
+    std::string errors;
+};
+
+// Runs the CLI through the shell with its standard output sent to `out`,
+// under a time limit so that a hang fails rather than stalls the suite.
+Outcome RunCli(const std::string& arguments, const std::string& out = "/dev/null",
+               const std::string& shellSetup = "") {
+    const std::string command =
+        shellSetup + "timeout 60 " + KELVARIN_CLI_PATH + " " + arguments + " 2>&1 >" + out;
+    Outcome outcome{-1, ""};
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return outcome;
+    std::array<char, 4096> buffer;
+    std::size_t count;
+    while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        outcome.errors.append(buffer.data(), count);
+    }
+    const int status = ::pclose(pipe);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+class CliHostileInput : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("kelvarin_hostile_" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string Path(const std::string& name) const { return (folder / name).string(); }
+
+    std::string Contents(const std::string& name) const {
+        std::ifstream in(Path(name), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path folder;
+};
+
+TEST_F(CliHostileInput, EveryCaseEndsWithItsStatusAndReason) {
+    struct Case {
+        std::string arguments;
+        std::string out;
+        int status;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"run --file /dev/zero", "/dev/null", 1, "the file is too large to be a puzzle"},
+        {"run --builtin 1 --script-file " + folder.string(), "/dev/null", 1, "Is a directory"},
+        {"run --builtin 1 --script-file /dev/zero", "/dev/null", 1, "larger than 64 MiB"},
+        {"run --builtin 1 --script-file " + Path("none"), "/dev/null", 1, "No such file"},
+        {"run --builtin 1 --json", "/dev/full", 1, "No space left on device"},
+        {"run --builtin 1", "/dev/full", 1, "No space left on device"},
+        {"run --file ''", "/dev/null", 2, "--file: the value must not be empty"},
+        {"run --builtin 1 --script-file ''", "/dev/null", 2, "--script-file: the value must not"},
+        {"render --file '' --out " + Path("p.png"), "/dev/null", 2, "--file: the value must"},
+        {"run --builtin 0x10", "/dev/null", 2, "in decimal"},
+        {"run --builtin ' 1'", "/dev/null", 2, "in decimal"},
+        {"run --builtin +1", "/dev/null", 2, "in decimal"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = RunCli(c.arguments, c.out);
+        EXPECT_EQ(outcome.status, c.status) << c.arguments << " > " << c.out;
+        EXPECT_NE(outcome.errors.find(c.reason), std::string::npos)
+            << c.arguments << " > " << c.out << ": " << outcome.errors;
+    }
+}
+
+TEST_F(CliHostileInput, BuiltinNumbersAreDecimal) {
+    RunCli("run --builtin 010 --json", Path("010.json"));
+    RunCli("run --builtin 10 --json", Path("10.json"));
+    EXPECT_EQ(Contents("010.json"), Contents("10.json"));
+    EXPECT_FALSE(Contents("10.json").empty());
+}
+
+// A write that fails part way (here a file size limit stands for a full
+// disk) leaves the old file as it was and no temporary file beside it.
+TEST_F(CliHostileInput, AFailedPictureKeepsTheFileItWouldReplace) {
+    std::ofstream(Path("old.png")) << "old";
+    const Outcome outcome = RunCli("render --builtin 9 --size 2650x2650 --out " + Path("old.png"),
+                                   "/dev/null", "trap '' XFSZ; ulimit -f 1; ");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.errors.find("File too large"), std::string::npos) << outcome.errors;
+    EXPECT_EQ(Contents("old.png"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+    EXPECT_EQ(RunCli("render --builtin 1 --out " + Path("old.png")).status, 0);
+    EXPECT_EQ(Contents("old.png").substr(1, 3), "PNG");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+// A device node named by --out is written in place and never removed.
+TEST_F(CliHostileInput, AFailedPictureKeepsADeviceNode) {
+    const std::string node = Path("full");
+    if (::mknod(node.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0) {
+        GTEST_SKIP() << "making a device node needs root";
+    }
+    const Outcome outcome = RunCli("render --builtin 1 --out " + node);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.errors.find("No space left on device"), std::string::npos) << outcome.errors;
+    EXPECT_TRUE(fs::is_character_file(node));
+}
+
+}  // namespace
