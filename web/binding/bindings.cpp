@@ -1,0 +1,186 @@
+// What the page's JavaScript sees of the game: the WebGame class, the
+// command identifiers and the few rules the page asks about.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include "app/select_puzzle.h"
+#include "model/completion.h"
+#include "model/move_kind.h"
+#include "puzzle_number.h"
+#include "puzzles/builtin_puzzles.h"
+#include "resource_ids.h"
+#include "web_game.h"
+
+namespace kelvarin::web {
+namespace {
+
+using emscripten::val;
+
+val AreaValue(const BoardPicture::Area& area) {
+    val result = val::object();
+    result.set("x", area.x);
+    result.set("y", area.y);
+    result.set("width", area.width);
+    result.set("height", area.height);
+    return result;
+}
+
+val NoticeValue(const Notice& notice) {
+    val result = val::object();
+    result.set("text", notice.text);
+    result.set("caption", notice.caption);
+    result.set("icon", notice.icon == MessageIcon::Information ? "information" : "warning");
+    return result;
+}
+
+val TakeEffects(WebGame& game) {
+    const DesktopEffects effects = game.TakeEffects();
+    val result = val::object();
+    result.set("repaints", effects.repaints);
+    result.set("title", effects.title ? val(*effects.title) : val::undefined());
+    val notices = val::array();
+    for (const Notice& notice : effects.notices) notices.call<void>("push", NoticeValue(notice));
+    result.set("notices", notices);
+    result.set("clipboardText",
+               effects.clipboardText ? val(*effects.clipboardText) : val::undefined());
+    result.set("closeRequested", effects.closeRequested);
+    return result;
+}
+
+// The letters recorded, the redo list included.
+std::string RecordedHistory(const GameState& game) {
+    const int recorded = std::clamp(game.historyLength, 0, HistoryCapacity);
+    return std::string(game.history.data(), static_cast<std::size_t>(recorded));
+}
+
+// The game as kelvarin-cli run --json prints it, and where it came from.
+val StateValue(const WebGame& web) {
+    const GameState& game = web.Game();
+    val result = val::object();
+    result.set("width", game.width);
+    result.set("height", game.height);
+    result.set("playerRow", game.playerRow);
+    result.set("playerCol", game.playerCol);
+    result.set("historyPosition", game.historyPosition);
+    result.set("historyLength", game.historyLength);
+    result.set("history", RecordedHistory(game));
+    result.set("solved", IsSolved(game) == 1);
+    val board = val::array();
+    for (int row = 0; row < BoardSize; ++row) {
+        val cells = val::array();
+        for (int col = 0; col < BoardSize; ++col) {
+            cells.call<void>("push", static_cast<int>(CellAt(game, row, col)));
+        }
+        board.call<void>("push", cells);
+    }
+    result.set("board", board);
+    result.set("currentPuzzle", web.State().currentPuzzle);
+    result.set("puzzleFilePath", std::string(web.State().puzzleFilePath.data()));
+    return result;
+}
+
+void AnswerSelectPuzzle(WebGame& game, int number) {
+    game.AnswerSelectPuzzle(number > 0 ? std::optional<int>(number) : std::nullopt);
+}
+
+std::string Title(const WebGame& game) { return std::string(game.Title()); }
+
+bool Solved(const WebGame& game) { return IsSolved(game.Game()) == 1; }
+
+int CurrentPuzzle(const WebGame& game) { return game.State().currentPuzzle; }
+
+int HistoryPosition(const WebGame& game) { return game.Game().historyPosition; }
+
+std::string WebRecordedHistory(const WebGame& game) { return RecordedHistory(game.Game()); }
+
+val UpdatePicture(WebGame& game) { return AreaValue(game.UpdatePicture()); }
+
+int PictureWidth(const WebGame& game) { return game.Picture().Width(); }
+int PictureHeight(const WebGame& game) { return game.Picture().Height(); }
+
+// A view into the module's memory: valid until the memory next grows.
+val PictureRgba(const WebGame& game) {
+    const BoardPicture& picture = game.Picture();
+    const auto size =
+        static_cast<std::size_t>(picture.Width()) * static_cast<std::size_t>(picture.Height()) * 4;
+    return val(emscripten::typed_memory_view(size, picture.Rgba()));
+}
+
+val BoardBytes(const WebGame& game) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(game.Game().board.data());
+    return val(emscripten::typed_memory_view(game.Game().board.size(), bytes));
+}
+
+// 0 for text the "Select Puzzle" dialog refuses.
+int AcceptedNumber(const std::string& text) {
+    return AcceptedPuzzleNumber(TypedPuzzleNumber(text)).value_or(0);
+}
+
+// The arrow command that a move letter stands for; 0 for any other character.
+int LetterCommand(const std::string& letter) {
+    constexpr int commands[] = {IDM_MOVE_UP, IDM_MOVE_DOWN, IDM_MOVE_LEFT, IDM_MOVE_RIGHT};
+    if (letter.size() != 1) return 0;
+    const auto direction = LetterDirection(letter[0]);
+    return direction ? commands[*direction] : 0;
+}
+
+val BuiltinPuzzleSize(int number) {
+    if (!IsBuiltinPuzzle(number)) return val::undefined();
+    auto game = std::make_unique<GameState>();
+    LoadBuiltinPuzzle(*game, number);
+    val size = val::object();
+    size.set("width", game->width);
+    size.set("height", game->height);
+    return size;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(kelvarin) {
+    using namespace emscripten;
+    class_<WebGame>("WebGame")
+        .constructor<>()
+        .function("runCommand", &WebGame::RunCommand)
+        .function("answerSelectPuzzle", &AnswerSelectPuzzle)
+        .function("answerClipboard", &WebGame::AnswerClipboard)
+        .function("openFile", &WebGame::OpenFile)
+        .function("takeEffects", &TakeEffects)
+        .function("state", &StateValue)
+        .function("title", &Title)
+        .function("solved", &Solved)
+        .function("currentPuzzle", &CurrentPuzzle)
+        .function("historyPosition", &HistoryPosition)
+        .function("recordedHistory", &WebRecordedHistory)
+        .function("updatePicture", &UpdatePicture)
+        .function("pictureWidth", &PictureWidth)
+        .function("pictureHeight", &PictureHeight)
+        .function("pictureRgba", &PictureRgba)
+        .function("boardBytes", &BoardBytes);
+
+    function("acceptedPuzzleNumber", &AcceptedNumber);
+    function("letterCommand", &LetterCommand);
+    function("builtinPuzzleSize", &BuiltinPuzzleSize);
+    constant("BUILTIN_PUZZLE_COUNT", BuiltinPuzzleCount);
+    constant("TILE_SIZE", TileSize);
+    constant("BOARD_SIZE", BoardSize);
+
+    constant("IDM_LOAD_BUILTIN", IDM_LOAD_BUILTIN);
+    constant("IDM_EXIT", IDM_EXIT);
+    constant("IDM_ABOUT", IDM_ABOUT);
+    constant("IDM_RELOAD", IDM_RELOAD);
+    constant("IDM_REDO", IDM_REDO);
+    constant("IDM_RESTART", IDM_RESTART);
+    constant("IDM_UNDO", IDM_UNDO);
+    constant("IDM_OPEN", IDM_OPEN);
+    constant("IDM_COPY_SOLUTION", IDM_COPY_SOLUTION);
+    constant("IDM_PREVIOUS", IDM_PREVIOUS);
+    constant("IDM_NEXT", IDM_NEXT);
+    constant("IDM_PASTE_SOLUTION", IDM_PASTE_SOLUTION);
+    constant("IDM_SAVE_AS", IDM_SAVE_AS);
+    constant("IDM_MOVE_UP", IDM_MOVE_UP);
+    constant("IDM_MOVE_DOWN", IDM_MOVE_DOWN);
+    constant("IDM_MOVE_LEFT", IDM_MOVE_LEFT);
+    constant("IDM_MOVE_RIGHT", IDM_MOVE_RIGHT);
+}
+
+}  // namespace kelvarin::web
