@@ -87,6 +87,17 @@ std::string Title(const WebGame& game) { return std::string(game.Title()); }
 
 bool Solved(const WebGame& game) { return IsSolved(game.Game()) == 1; }
 
+// What the solver needs beside the board.
+val SolverPosition(const WebGame& web) {
+    const GameState& game = web.Game();
+    val result = val::object();
+    result.set("width", game.width);
+    result.set("height", game.height);
+    result.set("playerRow", game.playerRow);
+    result.set("playerCol", game.playerCol);
+    return result;
+}
+
 int CurrentPuzzle(const WebGame& game) { return game.State().currentPuzzle; }
 
 int HistoryPosition(const WebGame& game) { return game.Game().historyPosition; }
@@ -155,7 +166,8 @@ EMSCRIPTEN_BINDINGS(kelvarin) {
         .function("pictureWidth", &PictureWidth)
         .function("pictureHeight", &PictureHeight)
         .function("pictureRgba", &PictureRgba)
-        .function("boardBytes", &BoardBytes);
+        .function("boardBytes", &BoardBytes)
+        .function("solverPosition", &SolverPosition);
 
     function("acceptedPuzzleNumber", &AcceptedNumber);
     function("letterCommand", &LetterCommand);

@@ -6,6 +6,7 @@ import { Chooser } from './chooser.js';
 import { Clipboard } from './clipboard.js';
 import { Controller } from './controller.js';
 import { setUpFiles } from './files.js';
+import { Hints } from './hints.js';
 import { listenToKeys, listenToSwipes } from './keys.js';
 import { Notices } from './notices.js';
 import { Progress, puzzleId } from './progress.js';
@@ -43,11 +44,24 @@ const chooser = new Chooser({
   choose: (entry) => entry.choose(),
 });
 
+const button = (action) => document.querySelector(`button[data-action="${action}"]`);
+const hints = new Hints({
+  kelvarin,
+  game,
+  controller,
+  status: document.getElementById('solver-status'),
+  buttons: { playNext: button('play-next'), cancel: button('cancel-solver') },
+});
+
 const actions = {
   copy: () => controller.run(kelvarin.IDM_COPY_SOLUTION),
   paste: () => clipboard.paste(),
   select: showSelectDialog,
   open: chooseFile,
+  hint: () => hints.hint(),
+  solve: () => hints.solve(),
+  'play-next': () => hints.playNext(),
+  'cancel-solver': () => hints.cancel(),
 };
 
 function perform(name) {

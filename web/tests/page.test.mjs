@@ -373,3 +373,71 @@ test('progress and the last position come back with the page', async (t) => {
   await page.keyboard.press('Control+l');
   await untilEqual(() => title(page), 'Kelvarin [ragged.kvn] [8 x 7] (0 moves)', 'reloaded');
 });
+
+function cliMovesLeft(number, script) {
+  const args = ['solve', '--builtin', String(number), '--script', script, '--json'];
+  return JSON.parse(execFileSync(cliPath, args, { encoding: 'utf8' })).moves;
+}
+
+const solverStatus = (page) => page.locator('#solver-status').evaluate((status) => ({
+  text: status.textContent, ...status.dataset,
+}));
+
+test('a hint is the first move of an optimal solution, and Solve plays one to the end',
+  async (t) => {
+    const page = await openGame(t);
+    await selectBuiltin(page, 6);
+    await typeScript(page, 'ldr');
+    await untilEqual(() => title(page), builtinTitle(6, '6 x 6', 3), 'three moves');
+    const played = 'ldr';
+    await page.getByRole('button', { name: 'Hint' }).click();
+    const { hint } = await until(async () => (await solverStatus(page)).hint && solverStatus(page),
+      'a hint', 20000);
+    assert.equal(hint.length, 1);
+    const left = cliMovesLeft(6, played);
+    assert.equal(cliMovesLeft(6, played + hint), left - 1, `the hint ${hint} after "${played}"`);
+
+    await page.getByRole('button', { name: 'Solve' }).click();
+    const { solution } = await until(async () => (await solverStatus(page)).solution &&
+      solverStatus(page), 'the solution');
+    assert.equal(solution.length, left);
+    assert.equal(solution[0], hint);
+    const next = page.getByRole('button', { name: 'Play next move' });
+    for (let move = 1; move <= left; move++) {
+      await next.click();
+      await untilEqual(() => title(page), builtinTitle(6, '6 x 6', 3 + move), `move ${move}`);
+      if (move < left) assert.equal((await solverStatus(page)).solution, solution.slice(move));
+    }
+    assert.equal((await until(() => notice(page), 'the solved notice')).caption, 'Solved!');
+    await page.keyboard.press('Enter');
+    assert.equal(await next.isVisible(), false);
+  });
+
+test('a search can be cancelled, and a move away drops the solution shown', async (t) => {
+  const page = await openGame(t);
+  await page.locator('#file-input').setInputFiles(path.join(fixtures, 'wide-room.kvn'));
+  await until(async () => (await title(page)).startsWith('Kelvarin [wide-room.kvn]'), 'the room');
+  const solve = page.getByRole('button', { name: 'Solve' });
+  await solve.click();
+  await until(async () => (await solverStatus(page)).text.includes('positions'), 'progress');
+  // The page goes on while the worker searches; a move ends the search.
+  await page.keyboard.press('ArrowUp');
+  await untilEqual(() => title(page), 'Kelvarin [wide-room.kvn] [16 x 14] (1 moves)', 'a move');
+  await untilEqual(async () => (await solverStatus(page)).text,
+    'Search stopped: the position changed.', 'the search stopped');
+  await solve.click();
+  await until(async () => (await solverStatus(page)).searching, 'searching again');
+  await page.getByRole('button', { name: 'Cancel' }).click();
+  await untilEqual(async () => (await solverStatus(page)).text, 'Search cancelled.', 'cancelled');
+  assert.equal(await page.getByRole('button', { name: 'Cancel' }).isVisible(), false);
+
+  await selectBuiltin(page, 2);
+  await page.getByRole('button', { name: 'Solve' }).click();
+  const { solution } = await until(async () => (await solverStatus(page)).solution &&
+    solverStatus(page), 'a solution after the cancelled search');
+  assert.equal(solution.length, cliMovesLeft(2, ''));
+  const next = page.getByRole('button', { name: 'Play next move' });
+  assert.equal(await next.isVisible(), true);
+  await page.keyboard.press('ArrowDown');
+  await untilEqual(() => next.isVisible(), false, 'the solution dropped after a move');
+});

@@ -1,0 +1,14 @@
+// The solver off the page's thread: one search at a time, for the position
+// the page sends; the page ends a search by ending the worker.
+import createSolver from './kelvarin-solver.js';
+
+const solver = createSolver();
+
+onmessage = async ({ data }) => {
+  const { id, position, limits } = data;
+  const module = await solver;
+  const result = module.solvePosition(position, limits, (states, seconds) => {
+    postMessage({ id, progress: { states, seconds } });
+  });
+  postMessage({ id, result });
+};

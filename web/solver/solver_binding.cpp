@@ -1,0 +1,82 @@
+// The solver for the page's Web Worker: an optimal solution from the
+// position the page sends, within a time and a memory limit.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "model/game_state.h"
+#include "solver/solver.h"
+
+namespace kelvarin::web {
+namespace {
+
+using emscripten::val;
+
+const char* OutcomeName(solver::Outcome outcome) {
+    switch (outcome) {
+        case solver::Outcome::Solved:
+            return "solved";
+        case solver::Outcome::Unsolvable:
+            return "unsolvable";
+        case solver::Outcome::Limit:
+            break;
+    }
+    return "limit";
+}
+
+const char* StopName(solver::Stop stop) {
+    switch (stop) {
+        case solver::Stop::States:
+            return "states";
+        case solver::Stop::Memory:
+            return "memory";
+        case solver::Stop::Time:
+            return "time";
+        case solver::Stop::Cancelled:
+            return "cancelled";
+        case solver::Stop::None:
+            break;
+    }
+    return "none";
+}
+
+// position: { board: 2500 cell codes, width, height, playerRow, playerCol };
+// limits: { seconds, memoryBytes }; onProgress(states, seconds) now and then.
+val SolvePosition(val position, val limits, val onProgress) {
+    auto game = std::make_unique<GameState>();
+    const auto board = emscripten::convertJSArrayToNumberVector<int>(position["board"]);
+    if (board.size() != game->board.size()) return val::null();
+    std::transform(board.begin(), board.end(), game->board.begin(),
+                   [](int code) { return static_cast<CellCode>(code); });
+    game->width = position["width"].as<int>();
+    game->height = position["height"].as<int>();
+    game->playerRow = position["playerRow"].as<int>();
+    game->playerCol = position["playerCol"].as<int>();
+
+    solver::SolveOptions options;
+    options.threads = 1;
+    options.limits.maxSeconds = limits["seconds"].as<double>();
+    options.limits.maxMemoryBytes = limits["memoryBytes"].as<double>();
+    options.onProgress = [&onProgress](const solver::Progress& progress) {
+        onProgress(static_cast<double>(progress.states), progress.seconds);
+    };
+    const solver::SolveResult result = solver::Solve(*game, options);
+
+    val answer = val::object();
+    answer.set("outcome", OutcomeName(result.outcome));
+    answer.set("stop", StopName(result.stop));
+    answer.set("solution", result.solution);
+    answer.set("moves", result.moves);
+    answer.set("states", static_cast<double>(result.explored.states));
+    answer.set("seconds", result.explored.seconds);
+    return answer;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(kelvarin_solver) { emscripten::function("solvePosition", &SolvePosition); }
+
+}  // namespace kelvarin::web

@@ -1,0 +1,1 @@
+// The solver module has no main of its own: the worker calls solvePosition.
