@@ -22,7 +22,7 @@ export function serveFolder(folder, port = 0) {
     const { pathname } = new URL(request.url, 'http://localhost');
     const relative = decodeURIComponent(pathname).replace(/\/$/, '/index.html');
     const file = path.join(root, path.normalize(relative));
-    if (!file.startsWith(root + path.sep) || request.method !== 'GET') {
+    if (!file.startsWith(root + path.sep) || !['GET', 'HEAD'].includes(request.method)) {
       response.writeHead(404).end();
       return;
     }
