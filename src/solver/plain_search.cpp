@@ -40,14 +40,24 @@ class Positions {
         : region_(region), scratch_(std::make_unique<GameState>(start)) {
         scratch_->historyLength = 0;
         scratch_->historyPosition = 0;
+        for (int cell = 0; cell < region.Size(); ++cell) loaded_.push_back(cell);
     }
 
-    Key Encode() const {
+    // Only the cells that held a box or the player when the position was
+    // loaded can hold a box after one move.
+    Key Encode() {
         Key key;
         const GameState& game = *scratch_;
-        AppendCell(key, region_.cellOfSquare[static_cast<std::size_t>(
-                            CellIndex(game.playerRow, game.playerCol))]);
-        for (int cell = 0; cell < region_.Size(); ++cell) {
+        const int player =
+            region_
+                .cellOfSquare[static_cast<std::size_t>(CellIndex(game.playerRow, game.playerCol))];
+        AppendCell(key, player);
+        std::vector<int>& cells = encoded_;
+        cells = loaded_;
+        cells.push_back(player);
+        std::sort(cells.begin(), cells.end());
+        cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+        for (int cell : cells) {
             const CellContent content = ContentOf(game.board[region_.squares[cell]]);
             if (!content.large.present && !content.small.present) continue;
             AppendCell(key, cell);
@@ -59,11 +69,18 @@ class Positions {
 
     GameState& Load(std::string_view key) {
         GameState& game = *scratch_;
-        for (std::uint16_t square : region_.squares) game.board[square] = Floor;
+        // A move since the last Load changed only loaded cells and the one
+        // the player stands on now.
+        game.board[static_cast<std::size_t>(CellIndex(game.playerRow, game.playerCol))] = Floor;
+        for (int cell : loaded_)
+            game.board[region_.squares[static_cast<std::size_t>(cell)]] = Floor;
+        loaded_.clear();
         const int player = ReadCell(key, 0);
+        loaded_.push_back(player);
         game.board[region_.squares[static_cast<std::size_t>(player)]] = Player;
         for (std::size_t at = 2; at < key.size(); at += 3) {
             const int cell = ReadCell(key, at);
+            loaded_.push_back(cell);
             const int boxes = static_cast<unsigned char>(key[at + 2]);
             game.board[region_.squares[static_cast<std::size_t>(cell)]] =
                 CodeOf(CellContent{.large = BoxOfKey(boxes / 9),
@@ -83,6 +100,8 @@ class Positions {
   private:
     const Region& region_;
     std::unique_ptr<GameState> scratch_;
+    std::vector<int> loaded_;   // the cells the last Load wrote
+    std::vector<int> encoded_;  // scratch for Encode
 };
 
 // Costs compare lexicographically: letters alone, or box moves then letters.

@@ -5,6 +5,8 @@
 #include "app/solution_text.h"
 #include "model/completion.h"
 #include "model/move_kind.h"
+#include "solver/fast_search.h"
+#include "solver/layout.h"
 #include "solver/plain_search.h"
 #include "solver/region.h"
 #include "solver/search_clock.h"
@@ -38,6 +40,9 @@ SolveResult Search(const GameState& start, const SolveOptions& options, SearchCl
         result.explored.states = 1;
         return result;
     }
+    if (IsSolved(start)) return SolveResult{.outcome = Outcome::Solved, .explored = {.states = 1}};
+    const Layout layout = MakeLayout(start, region);
+    if (FitsFastSearch(layout)) return FastSearch(region, layout, options, clock);
     return PlainSearch(start, region, options, clock);
 }
 

@@ -12,6 +12,9 @@
 #include "game_fixture.h"
 #include "model/completion.h"
 #include "puzzles/puzzle_file.h"
+#include "solver/layout.h"
+#include "solver/plain_search.h"
+#include "solver/region.h"
 #include "solver_reference.h"
 
 namespace kelvarin {
@@ -24,30 +27,39 @@ using solver::Stop;
 using testing::Builtin;
 
 // A position made from puzzle text and the letters played on it since.
+// A position made from puzzle text, the letters played on it since, and
+// what the player's square holds when no file can say it.
 struct Fixture {
     const char* name;
     const char* text;
     const char* played = "";
+    CellCode playerSquare = Player;
 };
 
-std::unique_ptr<GameState> FromText(std::string_view text, std::string_view played = "") {
+std::unique_ptr<GameState> FromText(std::string_view text, std::string_view played = "",
+                                    CellCode playerSquare = Player) {
     auto game = testing::FloorGame();
     EXPECT_EQ(ParsePuzzleText(*game, text), PuzzleFileResult::Loaded);
     ReplaySolution(*game, played, [] {});
+    if (playerSquare != Player) CellAt(*game, game->playerRow, game->playerCol) = playerSquare;
     return game;
 }
 
 const std::vector<Fixture> kFixtures{
-    // The small box rides in the large one on the way to its target.
-    {"Nested", "#######\n#@-e--#\n#--b--#\n#-H-D-#\n#######\n", "ddrrurdD"},
+    // The player in a marked small box in a plain large box, open to
+    // different sides: only carrying the small box out frees him.
+    {"Nested", "#######\n#-----#\n#-@---#\n#---D-#\n#######\n", "", LargeS_MarkedSmallE_Player},
     // The player starts inside the marked small box, in the middle of a game.
     {"PlayerInsideABox", "#####\n#---#\n#H@C#\n#---#\n#####\n", "uld"},
     // Plain boxes stand between the player and the marked ones.
-    {"PlainBoxesInTheWay", "#######\n#@d-h-#\n#-#a#-#\n#-g-E-#\n#--A--#\n#######\n"},
+    {"PlainBoxesInTheWay", "########\n#-----C#\n#@bd-H-#\n#------#\n########\n"},
     // No wall closes the puzzle: the whole board around it is floor.
     {"OpenToTheFloor", "---\nH@C\n---\n"},
     // A second player square never moves and nothing enters it.
     {"SecondPlayerSquare", "######\n#--@-#\n#H@C-#\n#----#\n######\n"},
+    // Plain boxes far away make the keys too wide for one word, then for two.
+    {"OpenToTheFloorTwoWords", "---\nH@C\n---\n-----\ne-f-g\n"},
+    {"OpenToTheFloorWideKeys", "---\nH@C\n---\n-----\ne-f-g-h\n\ne-f-g-h\n\ne-f-g-h\n"},
     // The marked small box opens onto its target, so the player never gets in.
     {"UnsolvableBoxFacingAway", "#####\n#@EA#\n#---#\n#####\n"},
     {"UnsolvableTooFewTargets", "######\n#@-E-#\n#-G--#\n#--A-#\n######\n"},
@@ -67,7 +79,8 @@ int BoxMoves(std::string_view letters) {
 }
 
 // The solver's answer for one objective must be the reference's.
-void ExpectAsReference(const GameState& start, Objective objective, const SolveOptions& base = {}) {
+// Answers whether the reference found a solution.
+bool ExpectAsReference(const GameState& start, Objective objective, const SolveOptions& base = {}) {
     SolveOptions options = base;
     options.objective = objective;
     const solver::SolveResult result = solver::Solve(start, options);
@@ -75,9 +88,10 @@ void ExpectAsReference(const GameState& start, Objective objective, const SolveO
     if (!expected.solved) {
         EXPECT_EQ(result.outcome, Outcome::Unsolvable);
         EXPECT_EQ(result.solution, "");
-        return;
+        EXPECT_EQ(result.explored.states, expected.reachable);
+        return false;
     }
-    ASSERT_EQ(result.outcome, Outcome::Solved);
+    EXPECT_EQ(result.outcome, Outcome::Solved);
     EXPECT_EQ(result.stop, Stop::None);
     EXPECT_EQ(result.moves, expected.moves);
     EXPECT_EQ(static_cast<int>(result.solution.size()), result.moves);
@@ -86,6 +100,7 @@ void ExpectAsReference(const GameState& start, Objective objective, const SolveO
     if (objective == Objective::Boxes) {
         EXPECT_EQ(result.boxMoves, expected.boxMoves);
     }
+    return true;
 }
 
 // Puzzles 6 and 11 reach too many positions for whole-board keys.
@@ -102,9 +117,40 @@ TEST(Solver, BuiltinPuzzlesAsThePlainSearch) {
 TEST(Solver, EveryFeatureAsThePlainSearch) {
     for (const Fixture& fixture : kFixtures) {
         SCOPED_TRACE(fixture.name);
-        auto game = FromText(fixture.text, fixture.played);
-        ExpectAsReference(*game, Objective::Moves);
-        ExpectAsReference(*game, Objective::Boxes);
+        auto game = FromText(fixture.text, fixture.played, fixture.playerSquare);
+        const bool solvable = std::string_view(fixture.name).find("Unsolvable") != 0;
+        EXPECT_EQ(ExpectAsReference(*game, Objective::Moves), solvable);
+        EXPECT_EQ(ExpectAsReference(*game, Objective::Boxes), solvable);
+    }
+}
+
+TEST(Solver, WideFixturesNeedWideKeys) {
+    auto keyBits = [](const char* text) {
+        auto game = FromText(text);
+        const solver::Region region = solver::FindRegion(*game);
+        return solver::MakeLayout(*game, region).keyBits;
+    };
+    EXPECT_LT(keyBits(kFixtures[3].text), 60);
+    EXPECT_GT(keyBits("---\nH@C\n---\n-----\ne-f-g\n"), 64);
+    EXPECT_GT(keyBits("---\nH@C\n---\n-----\ne-f-g-h\n\ne-f-g-h\n\ne-f-g-h\n"), 128);
+}
+
+// The two puzzles too large for the reference, against the plain search of
+// the library, which the reference checks on the others.
+TEST(Solver, LargerBuiltinPuzzlesAsTheLibrarysPlainSearch) {
+    for (auto [number, objective] : {std::pair{6, Objective::Moves}, std::pair{6, Objective::Boxes},
+                                     std::pair{11, Objective::Moves}}) {
+        SCOPED_TRACE(number);
+        auto game = Builtin(number);
+        const solver::Region region = solver::FindRegion(*game);
+        const SolveOptions options{.objective = objective};
+        solver::SearchClock clock(options);
+        const auto plain = solver::PlainSearch(*game, region, options, clock);
+        const auto fast = solver::Solve(*game, options);
+        ASSERT_EQ(fast.outcome, Outcome::Solved);
+        EXPECT_EQ(fast.moves, static_cast<int>(plain.solution.size()));
+        EXPECT_EQ(fast.boxMoves, BoxMoves(plain.solution));
+        EXPECT_EQ(Replayed(*game, fast.solution), fast.solution);
     }
 }
 

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+
+namespace kelvarin::solver {
+
+__extension__ using Uint128 = unsigned __int128;
+
+// A stored position is its key with a tag: the letter of the move that first
+// reached it (0 to 11, in the order of the history letters) or kStartTag.
+inline constexpr int kStartTag = 12;
+inline constexpr int kTags = 13;
+
+// Keys below 2^64 / 13 are stored in one word as key * 13 + tag + 1, so
+// that 0 marks an empty slot and no bit is wasted on the tag.
+struct OneWord {
+    using Key = std::uint64_t;
+    static constexpr int kWords = 1;
+    static constexpr double kKeyBits = 60.2;  // log2(2^64 / 13), rounded down
+
+    static void Store(std::uint64_t* slot, Key key, int tag) { slot[0] = Pack(key, tag); }
+    static constexpr std::uint64_t Pack(Key key, int tag) {
+        return key * kTags + static_cast<std::uint64_t>(tag) + 1;
+    }
+    static constexpr Key KeyOf(const std::uint64_t* slot) { return (slot[0] - 1) / kTags; }
+    static constexpr int TagOf(const std::uint64_t* slot) {
+        return static_cast<int>((slot[0] - 1) % kTags);
+    }
+    static std::uint64_t Hash(Key key) { return Mix(key); }
+
+    static constexpr std::uint64_t Mix(std::uint64_t x) {
+        x ^= x >> 31;
+        x *= 0x7fb5d329728ea185ULL;
+        x ^= x >> 27;
+        x *= 0x81dadef4bc2dd44dULL;
+        x ^= x >> 33;
+        return x;
+    }
+};
+
+// Keys below 2^124 in two words: the low word, then the high bits with the
+// tag + 1 in the top four bits of the second word.
+struct TwoWords {
+    using Key = Uint128;
+    static constexpr int kWords = 2;
+    static constexpr double kKeyBits = 124;
+
+    static void Store(std::uint64_t* slot, Key key, int tag) {
+        slot[0] = static_cast<std::uint64_t>(key);
+        slot[1] = High(key, tag);
+    }
+    static constexpr std::uint64_t High(Key key, int tag) {
+        return static_cast<std::uint64_t>(key >> 64) | (static_cast<std::uint64_t>(tag + 1) << 60);
+    }
+    static constexpr Key KeyOf(const std::uint64_t* slot) {
+        return (static_cast<Key>(slot[1] & ((1ULL << 60) - 1)) << 64) | slot[0];
+    }
+    static constexpr int TagOf(const std::uint64_t* slot) {
+        return static_cast<int>(slot[1] >> 60) - 1;
+    }
+    static std::uint64_t Hash(Key key) {
+        return OneWord::Mix(static_cast<std::uint64_t>(key) ^
+                            OneWord::Mix(static_cast<std::uint64_t>(key >> 64)));
+    }
+};
+
+}  // namespace kelvarin::solver

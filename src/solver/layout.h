@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "model/game_state.h"
+#include "solver/region.h"
+
+namespace kelvarin::solver {
+
+// Sixteen kinds of box: large ones 0 to 7, small ones 8 to 15, each
+// 4 * marked + open side, so that a kind's box key is 1 + kind % 8.
+inline constexpr int kBoxKinds = 16;
+inline constexpr int kFirstSmallKind = 8;
+constexpr bool IsSmallKind(int kind) { return kind >= kFirstSmallKind; }
+constexpr bool IsMarkedSmallKind(int kind) { return kind >= kFirstSmallKind + 4; }
+constexpr int BoxKeyOfKind(int kind) { return 1 + kind % kFirstSmallKind; }
+
+// A position as digits: the player's cell, then the cell of every box in the
+// region, kind by kind, each kind's cells in ascending order so that
+// identical boxes are interchangeable. Every box kind has its own digits for
+// the cells it can ever stand on. Boxes outside the region never move.
+struct Layout {
+    int fields = 0;                          // the player and every box
+    std::array<int, kBoxKinds + 1> first{};  // fields of kind k: first[k] to first[k + 1]
+    std::vector<std::uint8_t> kindOf;        // of each field but the player's
+    std::vector<std::uint32_t> radix;        // digits of each field
+    std::array<std::vector<std::int32_t>, kBoxKinds> digitOfCell;
+    std::array<std::vector<std::uint16_t>, kBoxKinds> cellOfDigit;
+    std::vector<std::uint16_t> start;  // the cells of the start position
+    int staticStrays = 0;              // marked small boxes outside the region, unplaced
+    double keyBits = 0;                // log2 of the number of keys
+};
+
+Layout MakeLayout(const GameState& start, const Region& region);
+
+}  // namespace kelvarin::solver

@@ -1,0 +1,166 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "solver/key_format.h"
+
+namespace kelvarin::solver {
+
+// Open addressing with linear probing over one flat block of words; a slot
+// is empty while its last word is 0. Nothing is allocated per position.
+// Insert is for one thread; InsertShared may run on many threads at once,
+// claiming a slot by compare-and-swap.
+template <class Format>
+class PositionTable {
+  public:
+    using Key = typename Format::Key;
+    static constexpr int kWords = Format::kWords;
+
+    PositionTable() = default;
+    PositionTable(const PositionTable&) = delete;
+    PositionTable& operator=(const PositionTable&) = delete;
+    ~PositionTable() { std::free(slots_); }
+
+    // A fresh empty table of this many slots; false when there is no memory.
+    bool Allocate(std::size_t capacity) {
+        std::free(slots_);
+        slots_ = static_cast<std::uint64_t*>(std::calloc(capacity * kWords, sizeof(std::uint64_t)));
+        capacity_ = slots_ != nullptr ? capacity : 0;
+        count_ = 0;
+        return slots_ != nullptr;
+    }
+
+    void Swap(PositionTable& other) {
+        std::swap(slots_, other.slots_);
+        std::swap(capacity_, other.capacity_);
+        std::swap(count_, other.count_);
+    }
+
+    std::size_t Capacity() const { return capacity_; }
+    std::size_t Count() const { return count_; }
+    void AddCount(std::size_t added) { count_ += added; }
+    static constexpr std::size_t BytesFor(std::size_t capacity) {
+        return capacity * kWords * sizeof(std::uint64_t);
+    }
+    std::size_t Bytes() const { return BytesFor(capacity_); }
+
+    std::size_t Home(Key key) const {
+        return static_cast<std::size_t>((static_cast<Uint128>(Format::Hash(key)) * capacity_) >>
+                                        64);
+    }
+
+    void Prefetch(std::size_t home) const { __builtin_prefetch(slots_ + home * kWords, 1); }
+
+    // True when the key was absent and is now stored with the tag.
+    bool Insert(Key key, int tag, std::size_t home) {
+        for (std::size_t i = home;; i = Next(i)) {
+            std::uint64_t* slot = slots_ + i * kWords;
+            if (slot[kWords - 1] == 0) {
+                Format::Store(slot, key, tag);
+                ++count_;
+                return true;
+            }
+            if (Format::KeyOf(slot) == key) return false;
+        }
+    }
+
+    // As Insert, safe against other threads inserting at the same time; the
+    // caller counts what it stored and adds it with AddCount.
+    bool InsertShared(Key key, int tag, std::size_t home) {
+        std::uint64_t wanted[kWords];
+        Format::Store(wanted, key, tag);
+        for (std::size_t i = home;; i = Next(i)) {
+            std::uint64_t* slot = slots_ + i * kWords;
+            std::atomic_ref<std::uint64_t> marker(slot[kWords - 1]);
+            std::uint64_t seen = marker.load(std::memory_order_acquire);
+            if (seen == 0) {
+                const std::uint64_t claim = kWords == 1 ? wanted[0] : kReserved;
+                if (marker.compare_exchange_strong(seen, claim, std::memory_order_acq_rel)) {
+                    if constexpr (kWords > 1) {
+                        for (int w = 0; w + 1 < kWords; ++w) {
+                            std::atomic_ref<std::uint64_t>(slot[w]).store(
+                                wanted[w], std::memory_order_relaxed);
+                        }
+                        marker.store(wanted[kWords - 1], std::memory_order_release);
+                    }
+                    return true;
+                }
+            }
+            while (kWords > 1 && seen == kReserved) seen = marker.load(std::memory_order_acquire);
+            if (SameKey(slot, seen, wanted)) return false;
+        }
+    }
+
+    // The tag stored with the key, or -1 when it is absent.
+    int Find(Key key) const {
+        for (std::size_t i = Home(key);; i = Next(i)) {
+            const std::uint64_t* slot = slots_ + i * kWords;
+            if (slot[kWords - 1] == 0) return -1;
+            if (Format::KeyOf(slot) == key) return Format::TagOf(slot);
+        }
+    }
+
+    // Whether the key is stored; may run while other threads insert.
+    bool ContainsShared(Key key, std::size_t home) const {
+        std::uint64_t wanted[kWords];
+        Format::Store(wanted, key, 0);
+        for (std::size_t i = home;; i = Next(i)) {
+            std::uint64_t* slot = slots_ + i * kWords;
+            std::uint64_t seen =
+                std::atomic_ref<std::uint64_t>(slot[kWords - 1]).load(std::memory_order_acquire);
+            while (kWords > 1 && seen == kReserved) {
+                seen = std::atomic_ref<std::uint64_t>(slot[kWords - 1])
+                           .load(std::memory_order_acquire);
+            }
+            if (seen == 0) return false;
+            if (SameKey(slot, seen, wanted)) return true;
+        }
+    }
+
+    // Stores every entry of slots [begin, end) into the other table.
+    void CopyInto(PositionTable& other, std::size_t begin, std::size_t end, bool shared) const {
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::uint64_t* slot = slots_ + i * kWords;
+            if (slot[kWords - 1] == 0) continue;
+            const Key key = Format::KeyOf(slot);
+            const std::size_t home = other.Home(key);
+            if (shared) {
+                other.InsertShared(key, Format::TagOf(slot), home);
+            } else {
+                other.Insert(key, Format::TagOf(slot), home);
+            }
+        }
+    }
+
+  private:
+    static constexpr std::uint64_t kReserved = 15ULL << 60;
+
+    std::size_t Next(std::size_t i) const { return i + 1 == capacity_ ? 0 : i + 1; }
+
+    // Compares the key part of a slot whose last word reads `seen`.
+    static bool SameKey(const std::uint64_t* slot, std::uint64_t seen,
+                        const std::uint64_t* wanted) {
+        if constexpr (kWords == 1) {
+            return (seen - 1) / kTags == (wanted[0] - 1) / kTags;
+        } else {
+            constexpr std::uint64_t kKeyMask = (1ULL << 60) - 1;
+            if ((seen & kKeyMask) != (wanted[kWords - 1] & kKeyMask)) return false;
+            for (int w = 0; w + 1 < kWords; ++w) {
+                const std::uint64_t word =
+                    std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(slot[w]))
+                        .load(std::memory_order_relaxed);
+                if (word != wanted[w]) return false;
+            }
+            return true;
+        }
+    }
+
+    std::uint64_t* slots_ = nullptr;
+    std::size_t capacity_ = 0;
+    std::size_t count_ = 0;
+};
+
+}  // namespace kelvarin::solver
