@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kMaxFields = 96;
 constexpr double kMaxLoad = 0.8;
-constexpr std::size_t kInitialSlots = 1 << 12;
+constexpr std::size_t kInitialSlots = 64;
 constexpr std::size_t kChunk = 256;  // positions expanded between two looks at the clock
 
 // The number of keys of the layout, or 0 when it needs more than 128 bits.
