@@ -13,82 +13,78 @@ struct TileDesign {
     Side open;
 };
 
-// A box is a square with a band along each side; the band of the open side
-// is left out, but its ends belong to the neighbouring closed bands.
-struct BoxSquare {
-    int low;
-    int high;
-};
+// What each tile shows, read from the atlas's layout.
+Rgb BoxColour(const BoxRowKind& kind) {
+    if (!kind.marked) return Black;
+    return kind.small ? Red : Blue;
+}
 
-constexpr BoxSquare LargeSquare{1, 51};
-constexpr BoxSquare SmallSquare{9, 43};
-constexpr int BandDepth = 7;
-
-constexpr int PlayerLow = 17;
-constexpr int PlayerHigh = 35;
-constexpr int WallOutlineLow = 2;
-constexpr int WallOutlineHigh = 50;
-
-constexpr std::array<Rgb, 4> BoxRowColours{Black, Black, Blue, Red};
-constexpr std::array<Side, AtlasColumns> ColumnOpenings{Side::W, Side::E, Side::N, Side::S};
-
-constexpr std::array<TileDesign, AtlasColumns> BottomRow{{
-    {Shape::Player, Black, Side::E},
-    {Shape::Wall, Black, Side::E},
-    {Shape::LargeBox, Black, Side::E},  // the spare tile
-    {Shape::Floor, White, Side::E},
-}};
+TileDesign BoxDesign(TilePosition tile) {
+    const BoxRowKind kind = BoxAtlasRows[static_cast<std::size_t>(tile.row)];
+    return {kind.small ? Shape::SmallBox : Shape::LargeBox, BoxColour(kind),
+            AtlasColumnOpenings[static_cast<std::size_t>(tile.col)]};
+}
 
 TileDesign DesignOf(TilePosition tile) {
-    if (tile.row == PlayerTile.row) return BottomRow[static_cast<std::size_t>(tile.col)];
-    const bool small = tile.row % 2 == 1;
-    return {small ? Shape::SmallBox : Shape::LargeBox,
-            BoxRowColours[static_cast<std::size_t>(tile.row)],
-            ColumnOpenings[static_cast<std::size_t>(tile.col)]};
+    if (tile.row != PlainTileRow) return BoxDesign(tile);
+    switch (PlainTileColumns[static_cast<std::size_t>(tile.col)]) {
+        case PlainTile::Player:
+            return {Shape::Player, Black, Side::E};
+        case PlainTile::Wall:
+            return {Shape::Wall, Black, Side::E};
+        case PlainTile::Spare:
+            return BoxDesign(
+                BoxTile(false, Box{.present = true, .marked = false, .open = Side::E}));
+        case PlainTile::Floor:
+            return {Shape::Floor, White, Side::E};
+    }
+    return {Shape::Floor, White, Side::E};
 }
 
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 
-bool InBand(const BoxSquare& square, Side side, int x, int y) {
+bool InRange(int value, const TileSquare& square) {
+    return InRange(value, square.low, square.high);
+}
+
+bool InBand(const TileSquare& square, Side side, int x, int y) {
     switch (side) {
         case Side::E:
-            return x > square.high - BandDepth;
+            return x > square.high - BoxBandDepth;
         case Side::S:
-            return y > square.high - BandDepth;
+            return y > square.high - BoxBandDepth;
         case Side::W:
-            return x < square.low + BandDepth;
+            return x < square.low + BoxBandDepth;
         case Side::N:
-            return y < square.low + BandDepth;
+            return y < square.low + BoxBandDepth;
     }
     return false;
 }
 
-bool OnBox(const BoxSquare& square, Side open, int x, int y) {
-    if (!InRange(x, square.low, square.high) || !InRange(y, square.low, square.high)) return false;
+bool OnBox(const TileSquare& square, Side open, int x, int y) {
+    if (!InRange(x, square) || !InRange(y, square)) return false;
     for (Side side : {Side::E, Side::S, Side::W, Side::N}) {
         if (side != open && InBand(square, side, x, y)) return true;
     }
     return false;
 }
 
-bool OnPlayer(int x, int y) {
-    return InRange(x, PlayerLow, PlayerHigh) && InRange(y, PlayerLow, PlayerHigh);
-}
+bool OnPlayer(int x, int y) { return InRange(x, PlayerSquare) && InRange(y, PlayerSquare); }
 
 bool OnWallOutline(int x, int y) {
-    const bool inside =
-        InRange(x, WallOutlineLow, WallOutlineHigh) && InRange(y, WallOutlineLow, WallOutlineHigh);
+    const TileSquare& outline = WallOutlineSquare;
+    const bool inside = InRange(x, outline) && InRange(y, outline);
     const bool onEdge =
-        x == WallOutlineLow || x == WallOutlineHigh || y == WallOutlineLow || y == WallOutlineHigh;
+        x == outline.low || x == outline.high || y == outline.low || y == outline.high;
     return inside && onEdge;
 }
 
 bool Coloured(const TileDesign& design, int x, int y) {
     switch (design.shape) {
         case Shape::LargeBox:
-            return OnBox(LargeSquare, design.open, x, y);
+            return OnBox(LargeBoxSquare, design.open, x, y);
         case Shape::SmallBox:
-            return OnBox(SmallSquare, design.open, x, y);
+            return OnBox(SmallBoxSquare, design.open, x, y);
         case Shape::Player:
             return OnPlayer(x, y);
         case Shape::Wall:

@@ -3,20 +3,18 @@
 namespace kelvarin {
 namespace {
 
-// The inner small box is the small box with a one-pixel white frame; the
-// player piece is the player square with the same frame. Both fit inside the
-// white inside of any box that can hold them.
-constexpr int InnerSmallBoxOffset = 8;
-constexpr int InnerSmallBoxSize = 37;
-constexpr int PlayerPieceOffset = 16;
-constexpr int PlayerPieceSize = 21;
-
 constexpr TileCopy FullTile(TilePosition tile) {
     return {tile.col * TileSize, tile.row * TileSize, 0, 0, TileSize, TileSize};
 }
 
-constexpr TileCopy InnerPiece(TilePosition tile, int offset, int size) {
-    return {tile.col * TileSize + offset, tile.row * TileSize + offset, offset, offset, size, size};
+// A piece keeps its place within the tile when it is copied into a square.
+constexpr TileCopy InnerPiece(TilePosition tile, const TileSquare& piece) {
+    return {tile.col * TileSize + piece.low,
+            tile.row * TileSize + piece.low,
+            piece.low,
+            piece.low,
+            piece.Size(),
+            piece.Size()};
 }
 
 constexpr TilePosition FirstTile(const CellContent& content) {
@@ -36,11 +34,10 @@ constexpr CellPieces PiecesByRule(CellCode code) {
     const CellContent content = ContentOf(code);
     Add(pieces, FullTile(FirstTile(content)));
     if (content.large.present && content.small.present) {
-        Add(pieces,
-            InnerPiece(BoxTile(true, content.small), InnerSmallBoxOffset, InnerSmallBoxSize));
+        Add(pieces, InnerPiece(BoxTile(true, content.small), InnerSmallBoxArea));
     }
     if (content.player && (content.large.present || content.small.present)) {
-        Add(pieces, InnerPiece(PlayerTile, PlayerPieceOffset, PlayerPieceSize));
+        Add(pieces, InnerPiece(PlayerTile, PlayerPieceArea));
     }
     return pieces;
 }
