@@ -100,6 +100,21 @@ TEST(BuiltinPuzzles, LoadingAgainGivesTheSameFreshGameAndLeavesNothingBehind) {
     EXPECT_EQ(game->historyPosition, 0);
 }
 
+// Loading a built-in puzzle replaces every field of the record but the
+// stored letters, which only the history counters put out of use.
+TEST(BuiltinPuzzles, ReplaceTheWholeRecordButTheStoredLetters) {
+    constexpr unsigned char kStale = 0x5a;
+    for (int number = 1; number <= BuiltinPuzzleCount; ++number) {
+        SCOPED_TRACE(number);
+        auto game = std::make_unique<GameState>();
+        std::memset(game.get(), kStale, sizeof(GameState));
+        LoadBuiltinPuzzle(*game, number);
+        auto expected = Builtin(number);
+        expected->history.fill(static_cast<char>(kStale));
+        EXPECT_EQ(std::memcmp(game.get(), expected.get(), sizeof(GameState)), 0);
+    }
+}
+
 TEST(BuiltinPuzzles, ANumberOutsideTheSetClearsTheBoardButKeepsSizeAndPlayer) {
     for (int number : {0, 19, -1, 1000}) {
         auto game = Builtin(9);
