@@ -4,12 +4,32 @@
 #include <string_view>
 
 #include "model/cell_code.h"
+#include "model/cell_content.h"
 
 namespace kelvarin {
 namespace {
 
 // Runs of four characters for the boxes, open E, S, W, N, from code 3 on.
 constexpr std::string_view kBoxChars = "abcdefghABCDEFGH";
+
+// The box characters name their box: a to d large, e to h small, capitals
+// marked, and within each four open E, S, W, N. Written from LargeE on, they
+// must meet exactly the codes of those boxes alone.
+constexpr bool BoxCharsMeetTheirCodes() {
+    for (std::size_t i = 0; i < kBoxChars.size(); ++i) {
+        const char character = kBoxChars[i];
+        const bool marked = character >= 'A' && character <= 'Z';
+        const int letter = character - (marked ? 'A' : 'a');
+        const bool small = letter >= 4;
+        const CellContent content = ContentOf(static_cast<CellCode>(LargeE + i));
+        const Box& box = small ? content.small : content.large;
+        const Box& other = small ? content.large : content.small;
+        if (!box.present || other.present || content.player || content.wall) return false;
+        if (box.marked != marked || box.open != static_cast<Side>(letter % 4)) return false;
+    }
+    return LargeE + kBoxChars.size() - 1 == MarkedSmallN;
+}
+static_assert(BoxCharsMeetTheirCodes(), "the box characters run as the codes 3 to 18 do");
 
 constexpr std::array<std::uint8_t, 256> BuildCharTable() {
     std::array<std::uint8_t, 256> table{};
