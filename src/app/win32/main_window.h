@@ -9,10 +9,19 @@ class Win32Desktop;
 
 inline constexpr char MainWindowClass[] = "myWindowClass";
 
+// Where the main window's commands and paint requests go. The window gets it
+// as its creation data and keeps it in its own data; the program fills it in
+// once the shell exists, so the messages of the window's creation find it
+// empty.
+struct MainWindowTargets {
+    Shell* shell = nullptr;
+    Win32Desktop* desktop = nullptr;
+};
+
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// From here on the window's commands go to the shell and its paint requests
-// to the desktop. Messages before that are the window's own creation.
-void AttachToMainWindow(Shell& shell, Win32Desktop& desktop);
+// Creates the main window, hidden, of the class registered with MainWndProc.
+// The targets must outlive the window.
+HWND CreateMainWindow(HINSTANCE instance, MainWindowTargets& targets);
 
 }  // namespace kelvarin

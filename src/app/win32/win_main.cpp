@@ -8,13 +8,6 @@
 namespace kelvarin {
 namespace {
 
-constexpr int kWindowWidth = 860;
-constexpr int kWindowHeight = 500;
-
-// The program's one game and shell state, alive for the whole run.
-GameState gGame{};
-ShellState gShellState;
-
 void ShowStartError(const char* text, const char* caption) {
     MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONEXCLAMATION);
 }
@@ -33,12 +26,6 @@ bool RegisterMainClass(HINSTANCE instance) {
     windowClass.lpszMenuName = MAKEINTRESOURCEA(IDR_MAINMENU);
     windowClass.lpszClassName = MainWindowClass;
     return RegisterClassExA(&windowClass) != 0;
-}
-
-HWND CreateMainWindow(HINSTANCE instance) {
-    return CreateWindowExA(WS_EX_CLIENTEDGE, MainWindowClass, "Kelvarin", WS_OVERLAPPEDWINDOW,
-                           CW_USEDEFAULT, CW_USEDEFAULT, kWindowWidth, kWindowHeight, nullptr,
-                           nullptr, instance, nullptr);
 }
 
 // A missing atlas is told but not fatal: the board is then painted from
@@ -66,14 +53,18 @@ int RunProgram(HINSTANCE instance, int showCommand) {
         ShowStartError("Window Registration Failed!", "Error!");
         return 0;
     }
-    HWND window = CreateMainWindow(instance);
+    // The program's one game, shell state and desktop, alive for the whole run.
+    static MainWindowTargets targets;
+    HWND window = CreateMainWindow(instance, targets);
     if (!window) {
         ShowStartError("Window Creation Failed!", "Error!");
         return 0;
     }
-    static Win32Desktop desktop(window, gGame, LoadTileBitmap());
-    static Shell shell(gGame, gShellState, desktop);
-    AttachToMainWindow(shell, desktop);
+    static GameState game{};
+    static ShellState shellState;
+    static Win32Desktop desktop(window, game, LoadTileBitmap());
+    static Shell shell(game, shellState, desktop);
+    targets = {&shell, &desktop};
     shell.Start();
     ShowWindow(window, showCommand);
     UpdateWindow(window);
