@@ -17,13 +17,13 @@ from pathlib import Path
 
 import screen
 import xlib
+from program_constants import SQUARE_SIZE
 
 HERE = Path(__file__).resolve().parent
 # Long enough for a busy two-core machine; a wait that ends early costs nothing.
 DEADLINE = float(os.environ.get("KELVARIN_E2E_DEADLINE", "30"))
 SCREEN_SIZE = "1024x768x24"
 PROBE_NAME = "winprobe.exe"
-MAIN_CLASS = "myWindowClass"
 
 
 class Failure(AssertionError):
@@ -408,4 +408,6 @@ class Game:
         geometry = self.session.xdotool("getwindowgeometry", "--shell", str(self.window))
         values = dict(line.split("=", 1) for line in geometry.splitlines())
         x, y, _, _ = self.client_area()
-        return (int(values["X"]) + x + column * 53 + 26, int(values["Y"]) + y + row * 53 + 26)
+        middle = SQUARE_SIZE // 2
+        return (int(values["X"]) + x + column * SQUARE_SIZE + middle,
+                int(values["Y"]) + y + row * SQUARE_SIZE + middle)

@@ -4,7 +4,8 @@
 - start-up: from starting the process to the first board on the screen that
   equals kelvarin-cli's picture of puzzle 1 (median of several starts);
 - a key press to the new title (median and spread over many presses);
-- a paste of 29999 move letters, from Ctrl+V to the title's last count;
+- a paste of the longest text a paste replays, all move letters, from Ctrl+V
+  to the title's last count;
 - the size of the exe.
 
   measure.py --exe EXE --cli CLI [--presses N] [--starts N] [--template DIR]
@@ -20,9 +21,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import harness  # noqa: E402
 import xlib  # noqa: E402
+from program_constants import PASTE_LENGTH  # noqa: E402
 from sources import Builtin  # noqa: E402
-
-PASTE_LENGTH = 29999
 
 
 def measure_start(session, starts):

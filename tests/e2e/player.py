@@ -3,6 +3,7 @@ move letters they stand for, the menu by keyboard, the dialogs, and the check
 that title, board and applied moves are those kelvarin-cli computes."""
 
 from harness import Failure, settle, wait_for, windows_path
+from program_constants import MAIN_CLASS, PUZZLE_NUMBER_FIELD
 from sources import applied_moves, expected_title
 
 # The script characters of kelvarin-cli that stand for the program's keys.
@@ -90,18 +91,16 @@ class Player:
 
     def main_handle(self):
         for window in self.session.windows():
-            if window["class"] == "myWindowClass":
+            if window["class"] == MAIN_CLASS:
                 return window["handle"]
-        raise Failure("no visible window of class myWindowClass")
+        raise Failure(f"no visible window of class {MAIN_CLASS}")
 
     def other_windows(self):
-        return [w["caption"] for w in self.session.windows() if w["class"] != "myWindowClass"]
+        return [w["caption"] for w in self.session.windows() if w["class"] != MAIN_CLASS]
 
 
 class Dialog:
     """The "Select Puzzle" dialog, its number field read through the probe."""
-
-    NUMBER_FIELD = 6001
 
     def __init__(self, player, window):
         self.player = player
@@ -112,7 +111,7 @@ class Dialog:
         for window in self.session.windows():
             if window["caption"] == "Select Puzzle":
                 for child in window["children"]:
-                    if child["id"] == self.NUMBER_FIELD:
+                    if child["id"] == PUZZLE_NUMBER_FIELD:
                         return child["text"]
         return None
 

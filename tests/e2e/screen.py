@@ -4,6 +4,8 @@ them, and the boards that kelvarin-cli renders to compare them with."""
 import subprocess
 from pathlib import Path
 
+from program_constants import SQUARE_SIZE
+
 WHITE = b"\xff\xff\xff"
 
 
@@ -61,7 +63,7 @@ def find_client(image):
     column, so the client's first row and column are white right up to the
     light line of the edge on the far side. A row of the board is never
     uniform over three quarters of the window: it crosses a tile's white
-    first column every 53 pixels, and so does a column."""
+    first column every square, and so does a column."""
     w, h = image.width, image.height
     lines = [y for y in range(min(h, 200)) if _uniform_dark(image.row(y, w // 8, w * 7 // 8))]
     if not lines:
@@ -81,7 +83,7 @@ def find_client(image):
     height = 0
     while top + height < h and image.pixel(left, top + height) == WHITE:
         height += 1
-    if width < 106 or height < 106:
+    if width < 2 * SQUARE_SIZE or height < 2 * SQUARE_SIZE:
         raise ValueError(f"client area too small: {width} x {height} at ({left}, {top})")
     # Both white runs must end on the same light line of the edge, not on a
     # board that is only partly painted yet.
@@ -131,5 +133,5 @@ def save_difference(actual, expected, stem):
         return "images equal"
     first = differing[0]
     x, y = first % expected.width, first // expected.width
-    return (f"{len(differing)} pixels differ, the first at ({x}, {y}) in cell row {y // 53} "
-            f"column {x // 53}; images saved as {stem}-screen.png and {stem}-expected.png")
+    return (f"{len(differing)} pixels differ, the first at ({x}, {y}) in cell row {y // SQUARE_SIZE} "
+            f"column {x // SQUARE_SIZE}; images saved as {stem}-screen.png and {stem}-expected.png")
