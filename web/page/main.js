@@ -1,6 +1,6 @@
 // The browser edition: sets the game up, wires the page to it and brings
 // back the last position.
-import createKelvarin from './kelvarin.js';
+import { kelvarinReady } from './boot.js';
 import { BoardView } from './board_view.js';
 import { Chooser } from './chooser.js';
 import { Clipboard } from './clipboard.js';
@@ -12,7 +12,7 @@ import { Notices } from './notices.js';
 import { Progress, puzzleId } from './progress.js';
 import { setUpSelectDialog } from './select_dialog.js';
 
-const kelvarin = await createKelvarin();
+const kelvarin = await kelvarinReady;
 const game = new kelvarin.WebGame();
 const view = new BoardView(document.getElementById('board'), game);
 const controller = new Controller({

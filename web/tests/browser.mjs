@@ -1,9 +1,13 @@
 // Headless Chromium on the built page, served from 127.0.0.1, with a
 // polling helper and a record of the page's console errors.
 import { chromium } from 'playwright-core';
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { fileURLToPath } from 'node:url';
 import { serveFolder } from '../tools/serve.mjs';
 import { pageDir } from './paths.mjs';
 
+const serveScript = fileURLToPath(new URL('../tools/serve.mjs', import.meta.url));
 export const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 
 // Waits until check() answers something other than undefined or false;
@@ -35,9 +39,11 @@ export async function untilEqual(read, expected, what, timeoutMs) {
 }
 
 export class Browser {
-  static async start() {
+  // A server in a process of its own answers as a web host would, undelayed
+  // by the work of this one; the tests share their process with it.
+  static async start({ separateServer = false } = {}) {
     const browser = new Browser();
-    browser.server = await serveFolder(pageDir);
+    browser.server = await (separateServer ? serveInProcess(pageDir) : serveFolder(pageDir));
     browser.chromium = await chromium.launch({ executablePath: chromiumPath });
     return browser;
   }
@@ -66,6 +72,18 @@ export class Browser {
     await this.chromium?.close();
     await this.server?.close();
   }
+}
+
+async function serveInProcess(folder) {
+  const server = spawn(process.execPath, [serveScript, folder], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const [line] = await once(server.stdout, 'data');
+  return {
+    url: line.toString().trim(),
+    close: async () => {
+      server.kill();
+      await once(server, 'exit');
+    },
+  };
 }
 
 export async function gotoGame(page, url) {
