@@ -42,6 +42,15 @@ export class Chooser {
     this.refresh();
   }
 
+  // pairs of [id, optimal number of moves]
+  setOptimal(pairs) {
+    const optimal = new Map(pairs);
+    for (const { entry } of this.entries) {
+      if (optimal.has(entry.id)) entry.optimal = optimal.get(entry.id);
+    }
+    this.refresh();
+  }
+
   setCurrent(id) {
     if (id === this.currentId) return;
     this.currentId = id;

@@ -130,4 +130,8 @@ chooser.add(Array.from({ length: kelvarin.BUILTIN_PUZZLE_COUNT }, (_, index) => 
   };
 }));
 chooser.setCurrent(puzzleId(controller.source()));
+fetch('builtin-optimum.json').then((response) => response.json()).then((optimum) => {
+  chooser.setOptimal(Object.entries(optimum).map(([number, moves]) =>
+    [puzzleId({ kind: 'builtin', number: Number(number) }), moves]));
+});
 document.documentElement.dataset.ready = 'true';

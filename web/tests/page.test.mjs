@@ -351,7 +351,9 @@ test('progress and the last position come back with the page', async (t) => {
   await typeScript(page, 'uldrr');
   await until(() => notice(page), 'the notice');
   await page.keyboard.press('Enter');
-  await until(async () => (await puzzle(1).textContent()).includes('solved in 5'), 'puzzle 1 solved');
+  await untilEqual(() => puzzle(1).textContent(), 'Puzzle 15 \u00d7 5 \u00b7 optimum 5 \u00b7 solved in 5',
+    'puzzle 1 solved');
+  assert.equal(await puzzle(2).textContent(), 'Puzzle 25 \u00d7 5 \u00b7 optimum 14');
   await puzzle(3).click();
   await untilEqual(() => title(page), builtinTitle(3, '5 x 5', 0), 'puzzle 3');
   await typeScript(page, 'rdu<<');

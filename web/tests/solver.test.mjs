@@ -6,6 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
+import { builtinOptimum, optimumFile } from '../tools/builtin-optimum.mjs';
 import { cliPath, fixtures, nodeModulePath, nodeSolverPath } from './paths.mjs';
 
 const require = createRequire(import.meta.url);
@@ -63,4 +64,8 @@ test('a search stops at its time limit', () => {
   assert.equal(result.solution, '');
   assert.ok(reports >= 1, 'progress reported');
   game.delete();
+});
+
+test('the chooser\'s optimal moves of the built-in puzzles are kelvarin-cli solve\'s', () => {
+  assert.deepEqual(JSON.parse(readFileSync(optimumFile, 'utf8')), builtinOptimum());
 });
