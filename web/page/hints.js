@@ -3,13 +3,17 @@
 // Solve shows every move that remains and plays them one by one on request.
 
 const limits = { seconds: 30, memoryBytes: 1024 * 1024 * 1024 };
-const directionNames = { u: 'up', d: 'down', l: 'left', r: 'right' };
+// The letter as the game records it, and what it does.
+const moveWords = {
+  u: 'step up', d: 'step down', l: 'step left', r: 'step right',
+  U: 'carry the small box up', D: 'carry the small box down',
+  L: 'carry the small box left', R: 'carry the small box right',
+  N: 'carry the large box up', S: 'carry the large box down',
+  W: 'carry the large box left', E: 'carry the large box right',
+};
 
 function describeMove(letter) {
-  const direction = directionNames[letter.toLowerCase()] ??
-    { N: 'up', S: 'down', W: 'left', E: 'right' }[letter];
-  const what = letter === letter.toLowerCase() ? 'step' : 'carry the box';
-  return `${letter}: ${what} ${direction}`;
+  return `${letter}: ${moveWords[letter]}`;
 }
 
 export class Hints {
