@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/move_kind.h"
+#include "solver/fast_divide.h"
 #include "solver/key_format.h"
 #include "solver/move_table.h"
 #include "solver/position_table.h"
@@ -18,7 +19,8 @@ namespace {
 constexpr int kMaxFields = 96;
 constexpr double kMaxLoad = 0.8;
 constexpr std::size_t kInitialSlots = 64;
-constexpr std::size_t kChunk = 256;  // positions expanded between two looks at the clock
+constexpr std::size_t kChunk = 1024;  // positions expanded between two looks at the clock
+constexpr std::size_t kBatch = 16;    // positions expanded before their children are stored
 
 // The number of keys of the layout, or 0 when it needs more than 128 bits.
 Uint128 KeyCount(const Layout& layout) {
@@ -57,6 +59,7 @@ class Search {
           clock_(clock),
           moves_(Moves()),
           content_(static_cast<std::size_t>(region.Size()), 0) {
+        for (int f = 0; f < layout.fields; ++f) divide_[f] = FastDivide(layout.radix[f]);
         for (int f = 1; f < layout.fields; ++f) {
             const int kind = layout.kindOf[f];
             addend_[f] = static_cast<std::uint8_t>(
@@ -96,14 +99,12 @@ class Search {
             for (std::size_t at = 0; at < frontier.size() && !Over() && !found_; at += kChunk) {
                 const std::size_t end = std::min(frontier.size(), at + kChunk);
                 if (!Reserve(4 * (end - at))) break;
-                for (std::size_t i = at; i < end && !found_ && !Over(); ++i) {
-                    Expand(frontier[i], [&](const Child& child) {
-                        if (AtStateLimit(child)) return;
-                        if (!table_.Insert(child.key, child.tag, child.home)) return;
-                        if (child.goal) Found(child.key, child.tag);
-                        next.push_back(child.key);
-                    });
-                }
+                ExpandAll(frontier.data() + at, end - at, [&](const Child& child) {
+                    if (found_ || Over() || AtStateLimit(child)) return;
+                    if (!table_.Insert(child.key, child.tag, child.home)) return;
+                    if (child.goal) Found(child.key, child.tag);
+                    next.push_back(child.key);
+                });
                 Look(frontier, next);
             }
             if (found_) return;
@@ -153,23 +154,22 @@ class Search {
                 for (std::size_t at = 0; at < frontier.size() && !Over() && !found_; at += kChunk) {
                     const std::size_t end = std::min(frontier.size(), at + kChunk);
                     if (!Reserve(4 * (end - at))) break;
-                    for (std::size_t i = at; i < end && !Over(); ++i) {
-                        Expand(frontier[i], [&](const Child& child) {
-                            if (!child.boxMove) {
-                                if (AtStateLimit(child)) return;
-                                if (table_.Insert(child.key, child.tag, child.home)) {
-                                    next.push_back(child.key);
-                                }
-                                return;
+                    ExpandAll(frontier.data() + at, end - at, [&](const Child& child) {
+                        if (Over()) return;
+                        if (!child.boxMove) {
+                            if (AtStateLimit(child)) return;
+                            if (table_.Insert(child.key, child.tag, child.home)) {
+                                next.push_back(child.key);
                             }
-                            if (table_.Find(child.key) >= 0) return;
-                            if (child.goal && !found_) Found(child.key, child.tag);
-                            Entry entry;
-                            Format::Store(entry.data(), child.key, child.tag);
-                            entered.push_back(entry);
-                            ++pendingEntries_;
-                        });
-                    }
+                            return;
+                        }
+                        if (table_.Find(child.key) >= 0) return;
+                        if (child.goal && !found_) Found(child.key, child.tag);
+                        Entry entry;
+                        Format::Store(entry.data(), child.key, child.tag);
+                        entered.push_back(entry);
+                        ++pendingEntries_;
+                    });
                     Look(frontier, next);
                 }
                 if (entered.empty()) enteringNext.erase(letters + 1);
@@ -181,6 +181,31 @@ class Search {
             enteringNext.clear();
         }
         if (!Over()) exhausted_ = true;
+    }
+
+    // Expands the positions a batch at a time and hands their children on
+    // one batch late, so that the table's lines asked for are there by then.
+    template <typename Handle>
+    void ExpandAll(const Key* keys, std::size_t count, Handle&& handle) {
+        std::array<std::array<Child, kBatch * DirectionCount>, 2> children;
+        std::array<int, 2> filled{};
+        int now = 0;
+        auto drain = [&](int batch) {
+            for (int i = 0; i < filled[batch]; ++i) handle(children[batch][i]);
+            filled[batch] = 0;
+        };
+        for (std::size_t at = 0; at < count; at += kBatch) {
+            const std::size_t end = std::min(count, at + kBatch);
+            for (std::size_t i = at; i < end; ++i) {
+                Expand(keys[i], [&](const Child& child) {
+                    table_.Prefetch(child.home);
+                    children[now][filled[now]++] = child;
+                });
+            }
+            drain(now ^ 1);
+            now ^= 1;
+        }
+        drain(now ^ 1);
     }
 
     // The children of a stored position through the four directions.
@@ -305,12 +330,20 @@ class Search {
     }
 
     void Decode(Key key, Cells& cells) const {
-        cells[0] = static_cast<std::uint16_t>(key % layout_.radix[0]);
-        key /= layout_.radix[0];
-        for (int f = 1; f < layout_.fields; ++f) {
-            const auto digit = static_cast<std::size_t>(key % layout_.radix[f]);
-            key /= layout_.radix[f];
-            cells[f] = layout_.cellOfDigit[layout_.kindOf[f]][digit];
+        for (int f = 0; f < layout_.fields; ++f) {
+            const Key rest = Quotient(key, f);
+            const auto digit = static_cast<std::size_t>(key - rest * layout_.radix[f]);
+            key = rest;
+            cells[f] = f == 0 ? static_cast<std::uint16_t>(digit)
+                              : layout_.cellOfDigit[layout_.kindOf[f]][digit];
+        }
+    }
+
+    Key Quotient(Key key, int f) const {
+        if constexpr (Format::kWords == 1) {
+            return divide_[f].Divide(key);
+        } else {
+            return key / layout_.radix[f];
         }
     }
 
@@ -401,6 +434,7 @@ class Search {
     SearchClock& clock_;
     const MoveTable& moves_;
     std::array<std::uint8_t, kMaxFields> addend_{};
+    std::array<FastDivide, kMaxFields> divide_{};
     std::vector<std::uint8_t> content_;  // what each cell holds, while a position is looked at
     PositionTable<Format> table_;
     std::size_t frontierBytes_ = 0;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "solver/key_format.h"
+#include "solver/table_memory.h"
 
 namespace kelvarin::solver {
 
@@ -22,12 +23,12 @@ class PositionTable {
     PositionTable() = default;
     PositionTable(const PositionTable&) = delete;
     PositionTable& operator=(const PositionTable&) = delete;
-    ~PositionTable() { std::free(slots_); }
+    ~PositionTable() { FreeZeroed(slots_, Bytes()); }
 
     // A fresh empty table of this many slots; false when there is no memory.
     bool Allocate(std::size_t capacity) {
-        std::free(slots_);
-        slots_ = static_cast<std::uint64_t*>(std::calloc(capacity * kWords, sizeof(std::uint64_t)));
+        FreeZeroed(slots_, Bytes());
+        slots_ = static_cast<std::uint64_t*>(AllocateZeroed(BytesFor(capacity)));
         capacity_ = slots_ != nullptr ? capacity : 0;
         count_ = 0;
         return slots_ != nullptr;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+
+#include "solver/key_format.h"
+
+namespace kelvarin::solver {
+
+// Division of 64-bit numbers by a divisor known only at run time, by a
+// multiplication with its precomputed reciprocal (the round-up method with
+// an add step where the reciprocal needs 65 bits). A hardware division would
+// cost several times as much, once per digit of every key decoded.
+class FastDivide {
+  public:
+    constexpr FastDivide() = default;
+    explicit constexpr FastDivide(std::uint32_t divisor) : divisor_(divisor) {
+        const int log = 31 - __builtin_clz(divisor);
+        if ((divisor & (divisor - 1)) == 0) {
+            shift_ = log;
+            return;
+        }
+        const Uint128 power = Uint128{1} << (64 + log);
+        std::uint64_t magic = static_cast<std::uint64_t>(power / divisor);
+        const std::uint64_t remainder = static_cast<std::uint64_t>(power % divisor);
+        const std::uint64_t error = divisor - remainder;
+        if (error < (std::uint64_t{1} << log)) {
+            shift_ = log;
+        } else {
+            magic += magic;
+            const std::uint64_t twice = remainder + remainder;
+            if (twice >= divisor || twice < remainder) magic += 1;
+            shift_ = log;
+            add_ = true;
+        }
+        magic_ = magic + 1;
+    }
+
+    constexpr std::uint64_t Divide(std::uint64_t n) const {
+        if (magic_ == 0) return n >> shift_;
+        const auto q = static_cast<std::uint64_t>((static_cast<Uint128>(magic_) * n) >> 64);
+        if (!add_) return q >> shift_;
+        return (((n - q) >> 1) + q) >> shift_;
+    }
+
+    constexpr std::uint32_t Divisor() const { return divisor_; }
+
+  private:
+    std::uint64_t magic_ = 0;
+    std::uint32_t divisor_ = 1;
+    int shift_ = 0;
+    bool add_ = false;
+};
+
+}  // namespace kelvarin::solver
