@@ -49,12 +49,15 @@ function instrument() {
 
 const nextFrame = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
 
+// Each load in a fresh profile, with nothing cached; one load first warms
+// up the browser itself.
 async function firstBoard(browser, runs) {
   const times = [];
-  for (let run = 0; run < runs; run++) {
+  for (let run = -1; run < runs; run++) {
     const page = await browser.open();
-    times.push(await page.evaluate(() =>
-      performance.getEntriesByName('kelvarin-first-board')[0].startTime));
+    const time = await page.evaluate(() =>
+      performance.getEntriesByName('kelvarin-first-board')[0].startTime);
+    if (run >= 0) times.push(time);
     await page.context().close();
   }
   console.log(`first board after navigation: median ${ms(median(times))}, ` +
@@ -109,7 +112,7 @@ pageWeight();
 console.log(`load average ${loadavg().map((load) => load.toFixed(1)).join(' ')} on ${cpus().length} cores`);
 const browser = await Browser.start({ separateServer: true });
 try {
-  await firstBoard(browser, 10);
+  await firstBoard(browser, 20);
   await keyToRedraw(browser, 100);
   await paste(browser, 29999);
 } finally {

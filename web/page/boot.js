@@ -1,5 +1,16 @@
 // Starts the game's module as soon as it has arrived, while the page's
-// other modules are still on their way.
+// other modules are still on their way, with the wasm the page has been
+// compiling since it began.
 import createKelvarin from './kelvarin.js';
 
-export const kelvarinReady = createKelvarin();
+const compiled = globalThis.kelvarinWasm ??
+  WebAssembly.compileStreaming(fetch(new URL('kelvarin.wasm', import.meta.url)));
+
+export const kelvarinReady = createKelvarin({
+  instantiateWasm(imports, receive) {
+    compiled
+      .then((module) => WebAssembly.instantiate(module, imports)
+        .then((instance) => receive(instance, module)));
+    return {};
+  },
+});
