@@ -1,28 +1,31 @@
 #include "solver/fast_search.h"
 
 #include <algorithm>
-#include <array>
+#include <atomic>
+#include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
-#include "model/move_kind.h"
-#include "solver/fast_divide.h"
 #include "solver/key_format.h"
-#include "solver/move_table.h"
+#include "solver/position_moves.h"
 #include "solver/position_table.h"
+#include "solver/worker_pool.h"
 
 namespace kelvarin::solver {
 namespace {
 
-constexpr int kMaxFields = 96;
 constexpr double kMaxLoad = 0.8;
 constexpr std::size_t kInitialSlots = 64;
-constexpr std::size_t kChunk = 1024;  // positions expanded between two looks at the clock
+constexpr std::size_t kChunk = 1024;  // positions a worker takes at a time
 constexpr std::size_t kBatch = 16;    // positions expanded before their children are stored
+constexpr std::size_t kParallelFrom = 4 * kChunk;  // smaller levels stay on one thread
 
-// The number of keys of the layout, or 0 when it needs more than 128 bits.
+// The number of keys of the layout, or 0 when it needs more than 120 bits.
 Uint128 KeyCount(const Layout& layout) {
     Uint128 count = 1;
     for (std::uint32_t radix : layout.radix) {
@@ -43,250 +46,312 @@ bool FitsFormat(const Layout& layout) {
     }
 }
 
-using Cells = std::array<std::uint16_t, kMaxFields>;
+int ThreadCount(int asked) {
+    if (asked > 0) return asked;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(cores);
+}
 
 template <class Format>
 class Search {
   public:
     using Key = typename Format::Key;
     using Entry = std::array<std::uint64_t, Format::kWords>;
+    using Child = typename PositionMoves<Key>::Child;
 
     Search(const Region& region, const Layout& layout, const SolveOptions& options,
            SearchClock& clock)
-        : region_(region),
-          layout_(layout),
+        : moves_(region, layout),
           options_(options),
           clock_(clock),
-          moves_(Moves()),
-          content_(static_cast<std::size_t>(region.Size()), 0) {
-        for (int f = 0; f < layout.fields; ++f) divide_[f] = FastDivide(layout.radix[f]);
-        for (int f = 1; f < layout.fields; ++f) {
-            const int kind = layout.kindOf[f];
-            addend_[f] = static_cast<std::uint8_t>(
-                IsSmallKind(kind) ? BoxKeyOfKind(kind) : BoxKeyOfKind(kind) * kBoxKeys);
+          pool_(ThreadCount(options.threads)) {
+        for (int i = 0; i < pool_.Size(); ++i) {
+            workers_.push_back(std::make_unique<Worker>());
+            workers_.back()->content.assign(static_cast<std::size_t>(region.Size()), 0);
         }
     }
 
     SolveResult Run() {
-        if (!table_.Allocate(kInitialSlots)) return Stopped(Stop::Memory);
-        Cells start{};
-        std::copy(layout_.start.begin(), layout_.start.end(), start.begin());
-        const Key startKey = Encode(start);
-        table_.Insert(startKey, kStartTag, table_.Home(startKey));
+        if (!table_.Allocate(kInitialSlots)) return Finish(Stop::Memory);
+        const Key start = moves_.Start();
+        table_.Insert(start, kStartTag, table_.Home(start));
+        stored_ = 1;
         if (options_.objective == Objective::Moves) {
-            SearchMoves(startKey);
+            SearchMoves(start);
         } else {
-            SearchBoxes(startKey);
+            SearchBoxes(start);
         }
-        return Finish();
+        return Finish(static_cast<Stop>(stop_.load()));
     }
 
   private:
-    struct Child {
-        Key key;
-        std::size_t home;
-        std::uint8_t tag;
-        bool boxMove;
-        bool goal;
+    struct Worker {
+        std::vector<std::uint8_t> content;  // what each cell holds while a key is expanded
+        std::vector<Key> next;              // positions stored for the next level
+        std::vector<Entry> entered;         // box moves waiting for a later layer
+        std::uint64_t stored = 0;           // positions this worker stored in its chunk
+        std::atomic<std::uint64_t> expanded{0};
+        std::atomic<std::size_t> bytes{0};
     };
 
     // Breadth first by letters: every position is stored when first reached.
-    void SearchMoves(Key startKey) {
-        std::vector<Key> frontier{startKey};
-        std::vector<Key> next;
-        while (!frontier.empty() && !Over()) {
-            next.clear();
-            for (std::size_t at = 0; at < frontier.size() && !Over() && !found_; at += kChunk) {
-                const std::size_t end = std::min(frontier.size(), at + kChunk);
-                if (!Reserve(4 * (end - at))) break;
-                ExpandAll(frontier.data() + at, end - at, [&](const Child& child) {
-                    if (found_ || Over() || AtStateLimit(child)) return;
-                    if (!table_.Insert(child.key, child.tag, child.home)) return;
-                    if (child.goal) Found(child.key, child.tag);
-                    next.push_back(child.key);
-                });
-                Look(frontier, next);
-            }
-            if (found_) return;
+    void SearchMoves(Key start) {
+        std::vector<Key> frontier{start};
+        while (!frontier.empty() && !Halted()) {
+            ExpandLevel(frontier, [this](Worker& w, const Child& child) {
+                if (Halted() || AtStateLimit(w, child)) return;
+                if (!Insert(w, child.key, child.tag, child.home)) return;
+                if (child.goal) Found(child.key, child.tag);
+                w.next.push_back(child.key);
+            });
+            if (Halted()) return;
+            Gather(frontier);
             ++depth_;
-            frontier.swap(next);
         }
-        if (!Over()) exhausted_ = true;
+        if (!Halted()) exhausted_ = true;
     }
 
     // Box moves first, then letters: each box-move layer is a breadth-first
     // search by letters from the positions its box moves entered, which wait
     // by letters until their turn and are stored only then, so that the
     // cheapest way to a position is the one kept.
-    void SearchBoxes(Key startKey) {
+    void SearchBoxes(Key start) {
         std::map<int, std::vector<Entry>> entering;
         std::map<int, std::vector<Entry>> enteringNext;
-        Entry start;
-        Format::Store(start.data(), startKey, kStartTag);
-        entering[0].push_back(start);
+        Entry first;
+        Format::Store(first.data(), start, kStartTag);
+        entering[0].push_back(first);
         std::vector<Key> frontier;
-        std::vector<Key> next;
-        for (; !entering.empty() && !Over(); ++depth_) {
+        for (; !entering.empty() && !Halted(); ++depth_) {
             int letters = entering.begin()->first;
             frontier.clear();
-            while (!Over()) {
+            while (!Halted()) {
                 if (auto it = entering.find(letters); it != entering.end()) {
-                    if (!Reserve(it->second.size())) break;
                     pendingEntries_ -= it->second.size();
-                    for (const Entry& entry : it->second) {
-                        const Key key = Format::KeyOf(entry.data());
-                        if (Over()) break;
-                        if (AtStateLimit(Child{.key = key, .home = table_.Home(key)})) break;
-                        if (table_.Insert(key, Format::TagOf(entry.data()), table_.Home(key)) ||
-                            Format::TagOf(entry.data()) == kStartTag) {
-                            frontier.push_back(key);
-                        }
-                    }
+                    StoreEntries(it->second);
                     entering.erase(it);
+                    if (Halted()) return;
+                    Gather(frontier, true);
                 }
                 if (frontier.empty()) {
                     if (entering.empty()) break;
                     letters = entering.begin()->first;
                     continue;
                 }
-                next.clear();
+                ExpandLevel(frontier, [this](Worker& w, const Child& child) {
+                    if (Halted()) return;
+                    if (!child.boxMove) {
+                        if (AtStateLimit(w, child)) return;
+                        if (Insert(w, child.key, child.tag, child.home))
+                            w.next.push_back(child.key);
+                        return;
+                    }
+                    if (Contains(child.key, child.home)) return;
+                    if (child.goal) Found(child.key, child.tag);
+                    Entry entry;
+                    Format::Store(entry.data(), child.key, child.tag);
+                    w.entered.push_back(entry);
+                });
+                if (Halted()) return;
                 std::vector<Entry>& entered = enteringNext[letters + 1];
-                for (std::size_t at = 0; at < frontier.size() && !Over() && !found_; at += kChunk) {
-                    const std::size_t end = std::min(frontier.size(), at + kChunk);
-                    if (!Reserve(4 * (end - at))) break;
-                    ExpandAll(frontier.data() + at, end - at, [&](const Child& child) {
-                        if (Over()) return;
-                        if (!child.boxMove) {
-                            if (AtStateLimit(child)) return;
-                            if (table_.Insert(child.key, child.tag, child.home)) {
-                                next.push_back(child.key);
-                            }
-                            return;
-                        }
-                        if (table_.Find(child.key) >= 0) return;
-                        if (child.goal && !found_) Found(child.key, child.tag);
-                        Entry entry;
-                        Format::Store(entry.data(), child.key, child.tag);
-                        entered.push_back(entry);
-                        ++pendingEntries_;
-                    });
-                    Look(frontier, next);
+                for (auto& w : workers_) {
+                    entered.insert(entered.end(), w->entered.begin(), w->entered.end());
+                    pendingEntries_ += w->entered.size();
+                    w->entered.clear();
                 }
                 if (entered.empty()) enteringNext.erase(letters + 1);
-                if (found_) return;
-                frontier.swap(next);
+                Gather(frontier);
                 ++letters;
             }
             entering.swap(enteringNext);
             enteringNext.clear();
         }
-        if (!Over()) exhausted_ = true;
+        if (!Halted()) exhausted_ = true;
+    }
+
+    // Stores the positions box moves entered, those not stored yet joining
+    // the level.
+    void StoreEntries(const std::vector<Entry>& entries) {
+        RunChunks(entries.size(), [&](Worker& w, std::size_t at, std::size_t end) {
+            for (std::size_t i = at; i < end && !Halted(); ++i) {
+                const Key key = Format::KeyOf(entries[i].data());
+                const int tag = Format::TagOf(entries[i].data());
+                const std::size_t home = table_.Home(key);
+                if (AtStateLimit(w, Child{.key = key, .home = home})) return;
+                if (Insert(w, key, tag, home) || tag == kStartTag) w.next.push_back(key);
+            }
+        });
+    }
+
+    template <typename Handle>
+    void ExpandLevel(const std::vector<Key>& frontier, const Handle& handle) {
+        RunChunks(frontier.size(), [&](Worker& w, std::size_t at, std::size_t end) {
+            ExpandAll(w, frontier.data() + at, end - at, handle);
+        });
+    }
+
+    // Runs the body over chunks of [0, count) on every worker, stopping to
+    // grow the table whenever it fills up.
+    template <typename Body>
+    void RunChunks(std::size_t count, const Body& body) {
+        const int workers = count >= kParallelFrom ? pool_.Size() : 1;
+        std::atomic<std::size_t> claimed{0};
+        while (!Halted() && claimed.load() < count) {
+            if (!MakeRoom(workers, count)) return;
+            growing_ = false;
+            const std::function<void(int)> job = [&](int id) {
+                Worker& w = *workers_[static_cast<std::size_t>(id)];
+                try {
+                    while (!Halted() && !growing_.load(std::memory_order_relaxed)) {
+                        const std::size_t at = claimed.fetch_add(kChunk);
+                        if (at >= count) return;
+                        w.stored = 0;
+                        body(w, at, std::min(count, at + kChunk));
+                        const std::uint64_t stored = stored_.fetch_add(w.stored) + w.stored;
+                        if (stored > growAt_) growing_ = true;
+                        w.bytes = w.next.capacity() * sizeof(Key) + w.content.size() +
+                                  w.entered.capacity() * sizeof(Entry);
+                        if (id == 0) Look();
+                    }
+                } catch (...) {
+                    Halt(Stop::Memory);
+                }
+            };
+            shared_ = workers > 1;
+            pool_.Run(workers, job);
+            shared_ = false;
+        }
     }
 
     // Expands the positions a batch at a time and hands their children on
     // one batch late, so that the table's lines asked for are there by then.
     template <typename Handle>
-    void ExpandAll(const Key* keys, std::size_t count, Handle&& handle) {
+    void ExpandAll(Worker& w, const Key* keys, std::size_t count, const Handle& handle) {
         std::array<std::array<Child, kBatch * DirectionCount>, 2> children;
         std::array<int, 2> filled{};
         int now = 0;
         auto drain = [&](int batch) {
-            for (int i = 0; i < filled[batch]; ++i) handle(children[batch][i]);
+            for (int i = 0; i < filled[batch]; ++i) handle(w, children[batch][i]);
             filled[batch] = 0;
         };
         for (std::size_t at = 0; at < count; at += kBatch) {
             const std::size_t end = std::min(count, at + kBatch);
             for (std::size_t i = at; i < end; ++i) {
-                Expand(keys[i], [&](const Child& child) {
+                moves_.Expand(keys[i], w.content.data(), [&](Child child) {
+                    child.home = table_.Home(child.key);
                     table_.Prefetch(child.home);
                     children[now][filled[now]++] = child;
                 });
             }
+            w.expanded.store(w.expanded.load(std::memory_order_relaxed) + (end - at),
+                             std::memory_order_relaxed);
             drain(now ^ 1);
             now ^= 1;
         }
         drain(now ^ 1);
     }
 
-    // The children of a stored position through the four directions.
-    template <typename Visit>
-    void Expand(Key key, Visit&& visit) {
-        Cells cells;
-        Decode(key, cells);
-        Place(cells);
-        int unplaced = layout_.staticStrays;
-        for (int f = layout_.first[kFirstSmallKind + 4]; f < layout_.fields; ++f) {
-            unplaced += MarkedKey(LargeKeyOf(content_[cells[f]])) ? 0 : 1;
+    // The workers' new positions become the frontier.
+    void Gather(std::vector<Key>& frontier, bool append = false) {
+        if (!append) frontier.clear();
+        for (auto& w : workers_) {
+            frontier.insert(frontier.end(), w->next.begin(), w->next.end());
+            w->next.clear();
         }
-        const int p = cells[0];
-        for (int d = 0; d < DirectionCount; ++d) {
-            const int q = region_.next[p][d];
-            if (q == kNoCell) continue;
-            const int from = content_[p];
-            const int to = content_[q];
-            Child child{};
-            switch (moves_[d][from][to]) {
-                case Carries::Refused:
-                    continue;
-                case Carries::Nothing:
-                    child.key = key - static_cast<Key>(p) + static_cast<Key>(q);
-                    child.tag = static_cast<std::uint8_t>(d);
-                    break;
-                case Carries::SmallBox: {
-                    Cells moved = cells;
-                    moved[0] = static_cast<std::uint16_t>(q);
-                    const int kind = kFirstSmallKind + SmallKeyOf(from) - 1;
-                    MoveBox(moved, kind, p, q);
-                    child.key = Encode(moved);
-                    child.tag = static_cast<std::uint8_t>(DirectionCount + d);
-                    child.boxMove = true;
-                    if (IsMarkedSmallKind(kind)) {
-                        const int left = MarkedKey(LargeKeyOf(from)) ? 0 : 1;
-                        const int entered = MarkedKey(LargeKeyOf(to)) ? 0 : 1;
-                        child.goal = unplaced - left + entered == 0;
-                    }
-                    break;
-                }
-                case Carries::LargeBox: {
-                    Cells moved = cells;
-                    moved[0] = static_cast<std::uint16_t>(q);
-                    MoveBox(moved, LargeKeyOf(from) - 1, p, q);
-                    if (SmallKeyOf(from) != 0) {
-                        MoveBox(moved, kFirstSmallKind + SmallKeyOf(from) - 1, p, q);
-                    }
-                    child.key = Encode(moved);
-                    child.tag = static_cast<std::uint8_t>(2 * DirectionCount + d);
-                    child.boxMove = true;
-                    break;
-                }
-            }
-            child.home = table_.Home(child.key);
-            visit(child);
-        }
-        Clear(cells);
-        ++expanded_;
     }
 
-    // The position before the move of the tag, which led to this one.
-    Key Undo(Key key, int tag) {
-        Cells cells;
-        Decode(key, cells);
-        const int q = cells[0];
-        const Move move{static_cast<MoveKind>(tag / DirectionCount),
-                        static_cast<Direction>(tag % DirectionCount)};
-        const int p = region_.next[q][move.direction ^ 1];
-        Place(cells);
-        const int there = content_[q];
-        Clear(cells);
-        cells[0] = static_cast<std::uint16_t>(p);
-        if (move.kind == MoveKind::SmallBoxMove) {
-            MoveBox(cells, kFirstSmallKind + SmallKeyOf(there) - 1, q, p);
-        } else if (move.kind == MoveKind::LargeBoxMove) {
-            MoveBox(cells, LargeKeyOf(there) - 1, q, p);
-            if (SmallKeyOf(there) != 0)
-                MoveBox(cells, kFirstSmallKind + SmallKeyOf(there) - 1, q, p);
+    bool Insert(Worker& w, Key key, int tag, std::size_t home) {
+        const bool stored =
+            shared_ ? table_.InsertShared(key, tag, home) : table_.Insert(key, tag, home);
+        w.stored += stored ? 1 : 0;
+        return stored;
+    }
+
+    bool Contains(Key key, std::size_t home) const { return table_.ContainsShared(key, home); }
+
+    // Storing one more position would pass the limit: the search stops
+    // rather than store it.
+    bool AtStateLimit(Worker& w, const Child& child) {
+        const std::uint64_t limit = options_.limits.maxStates;
+        if (limit == 0 || stored_.load(std::memory_order_relaxed) + w.stored < limit) return false;
+        if (!Contains(child.key, child.home)) Halt(Stop::States);
+        return true;
+    }
+
+    // Room for every worker to store a chunk's children before anyone looks
+    // at the load again.
+    bool MakeRoom(int workers, std::size_t count) {
+        const std::size_t headroom =
+            std::min(count, static_cast<std::size_t>(workers) * kChunk) * DirectionCount;
+        const std::size_t stored = stored_.load();
+        const auto limit =
+            static_cast<std::size_t>(kMaxLoad * static_cast<double>(table_.Capacity()));
+        if (stored + 2 * headroom > limit) {
+            const std::size_t wanted =
+                static_cast<std::size_t>(static_cast<double>(stored + 4 * headroom) / kMaxLoad);
+            if (!Grow(std::max(wanted, table_.Capacity() + table_.Capacity() / 2), workers)) {
+                return false;
+            }
         }
-        return Encode(cells);
+        growAt_ =
+            static_cast<std::size_t>(kMaxLoad * static_cast<double>(table_.Capacity())) - headroom;
+        return true;
+    }
+
+    bool Grow(std::size_t slots, int workers) {
+        if (Memory() + PositionTable<Format>::BytesFor(slots) > clock_.MemoryBudget()) {
+            Halt(Stop::Memory);
+            return false;
+        }
+        PositionTable<Format> bigger;
+        if (!bigger.Allocate(slots)) {
+            Halt(Stop::Memory);
+            return false;
+        }
+        const std::size_t slice = (table_.Capacity() + workers - 1) / workers;
+        const std::function<void(int)> job = [&](int id) {
+            const std::size_t begin = std::min(table_.Capacity(), slice * id);
+            table_.CopyInto(bigger, begin, std::min(table_.Capacity(), begin + slice), workers > 1);
+        };
+        pool_.Run(workers, job);
+        table_.Swap(bigger);
+        return true;
+    }
+
+    void Found(Key key, int tag) {
+        std::lock_guard lock(foundMutex_);
+        if (!found_) {
+            goalKey_ = key;
+            goalTag_ = tag;
+            found_ = true;
+        }
+        halted_ = true;
+    }
+
+    void Halt(Stop stop) {
+        int none = static_cast<int>(Stop::None);
+        stop_.compare_exchange_strong(none, static_cast<int>(stop));
+        halted_ = true;
+    }
+
+    bool Halted() const { return halted_.load(std::memory_order_relaxed); }
+
+    std::uint64_t Memory() const {
+        std::uint64_t bytes = table_.Bytes() + pendingEntries_ * sizeof(Entry);
+        for (const auto& w : workers_) bytes += w->bytes.load(std::memory_order_relaxed);
+        return bytes;
+    }
+
+    Progress Figures() const {
+        Progress progress{.states = stored_.load(), .depth = depth_, .memoryBytes = Memory()};
+        for (const auto& w : workers_) progress.expanded += w->expanded.load();
+        return progress;
+    }
+
+    // The clock, the limits and the progress report, on the calling thread.
+    void Look() {
+        const Stop stop = clock_.Check(Figures());
+        if (stop != Stop::None && !found_) Halt(stop);
     }
 
     // The letters from the start to the goal, following each position's tag.
@@ -295,127 +360,18 @@ class Search {
         Key key = goalKey_;
         int tag = goalTag_;
         while (tag != kStartTag) {
-            if (tag < 0 || tag >= kStartTag || letters.size() > table_.Count()) return {};
+            if (tag < 0 || tag >= kStartTag || letters.size() > stored_) return {};
             letters.push_back(kMoveLetters[tag / DirectionCount][tag % DirectionCount]);
-            key = Undo(key, tag);
+            key = moves_.Undo(key, tag, workers_[0]->content.data());
             tag = table_.Find(key);
         }
         std::reverse(letters.begin(), letters.end());
         return letters;
     }
 
-    void MoveBox(Cells& cells, int kind, int from, int to) const {
-        const int first = layout_.first[kind];
-        const int last = layout_.first[kind + 1] - 1;
-        int i = first;
-        while (cells[i] != from) ++i;
-        cells[i] = static_cast<std::uint16_t>(to);
-        while (i > first && cells[i - 1] > cells[i]) {
-            std::swap(cells[i - 1], cells[i]);
-            --i;
-        }
-        while (i < last && cells[i + 1] < cells[i]) {
-            std::swap(cells[i + 1], cells[i]);
-            ++i;
-        }
-    }
-
-    Key Encode(const Cells& cells) const {
-        Key key = 0;
-        for (int f = layout_.fields - 1; f > 0; --f) {
-            key = key * layout_.radix[f] +
-                  static_cast<Key>(layout_.digitOfCell[layout_.kindOf[f]][cells[f]]);
-        }
-        return key * layout_.radix[0] + cells[0];
-    }
-
-    void Decode(Key key, Cells& cells) const {
-        for (int f = 0; f < layout_.fields; ++f) {
-            const Key rest = Quotient(key, f);
-            const auto digit = static_cast<std::size_t>(key - rest * layout_.radix[f]);
-            key = rest;
-            cells[f] = f == 0 ? static_cast<std::uint16_t>(digit)
-                              : layout_.cellOfDigit[layout_.kindOf[f]][digit];
-        }
-    }
-
-    Key Quotient(Key key, int f) const {
-        if constexpr (Format::kWords == 1) {
-            return divide_[f].Divide(key);
-        } else {
-            return key / layout_.radix[f];
-        }
-    }
-
-    void Place(const Cells& cells) {
-        for (int f = 1; f < layout_.fields; ++f) content_[cells[f]] += addend_[f];
-    }
-    void Clear(const Cells& cells) {
-        for (int f = 1; f < layout_.fields; ++f) content_[cells[f]] = 0;
-    }
-
-    void Found(Key key, int tag) {
-        found_ = true;
-        goalKey_ = key;
-        goalTag_ = tag;
-    }
-
-    bool Over() const { return stop_ != Stop::None; }
-
-    // Storing one more position would pass the limit: the search stops
-    // rather than store it.
-    bool AtStateLimit(const Child& child) {
-        const std::uint64_t limit = options_.limits.maxStates;
-        if (limit == 0 || table_.Count() < limit) return false;
-        if (table_.Find(child.key) < 0) stop_ = Stop::States;
-        return true;
-    }
-
-    std::uint64_t Memory(std::size_t frontierBytes) const { return table_.Bytes() + frontierBytes; }
-
-    // Room in the table for this many more positions, grown when needed.
-    bool Reserve(std::size_t more) {
-        const auto wanted = static_cast<std::size_t>((table_.Count() + more) / kMaxLoad) + 1;
-        if (wanted <= table_.Capacity()) return true;
-        const std::size_t slots = std::max(wanted, table_.Capacity() + table_.Capacity() / 2);
-        if (Memory(frontierBytes_) + PositionTable<Format>::BytesFor(slots) >
-            clock_.MemoryBudget()) {
-            stop_ = Stop::Memory;
-            return false;
-        }
-        PositionTable<Format> bigger;
-        if (!bigger.Allocate(slots)) {
-            stop_ = Stop::Memory;
-            return false;
-        }
-        table_.CopyInto(bigger, 0, table_.Capacity(), false);
-        table_.Swap(bigger);
-        return true;
-    }
-
-    // The clock, the limits and the progress report, between two chunks.
-    void Look(const std::vector<Key>& frontier, const std::vector<Key>& next) {
-        frontierBytes_ =
-            (frontier.capacity() + next.capacity()) * sizeof(Key) + pendingEntries_ * sizeof(Entry);
-        Progress progress{.states = table_.Count(),
-                          .expanded = expanded_,
-                          .depth = depth_,
-                          .memoryBytes = Memory(frontierBytes_)};
-        const Stop stop = clock_.Check(progress);
-        if (stop != Stop::None && !found_) stop_ = stop;
-    }
-
-    SolveResult Stopped(Stop stop) {
-        stop_ = stop;
-        return Finish();
-    }
-
-    SolveResult Finish() {
+    SolveResult Finish(Stop stop) {
         SolveResult result;
-        result.explored = Progress{.states = table_.Count(),
-                                   .expanded = expanded_,
-                                   .depth = depth_,
-                                   .memoryBytes = Memory(frontierBytes_)};
+        result.explored = Figures();
         if (found_) {
             result.outcome = Outcome::Solved;
             result.solution = Path();
@@ -423,27 +379,28 @@ class Search {
             result.outcome = Outcome::Unsolvable;
         } else {
             result.outcome = Outcome::Limit;
-            result.stop = stop_;
+            result.stop = stop;
         }
         return result;
     }
 
-    const Region& region_;
-    const Layout& layout_;
+    const PositionMoves<Key> moves_;
     const SolveOptions& options_;
     SearchClock& clock_;
-    const MoveTable& moves_;
-    std::array<std::uint8_t, kMaxFields> addend_{};
-    std::array<FastDivide, kMaxFields> divide_{};
-    std::vector<std::uint8_t> content_;  // what each cell holds, while a position is looked at
+    WorkerPool pool_;
+    std::vector<std::unique_ptr<Worker>> workers_;
     PositionTable<Format> table_;
-    std::size_t frontierBytes_ = 0;
+    std::atomic<std::uint64_t> stored_{0};
+    std::size_t growAt_ = 0;
+    std::atomic<bool> growing_{false};
+    bool shared_ = false;
     std::size_t pendingEntries_ = 0;
-    std::uint64_t expanded_ = 0;
     int depth_ = 0;
-    Stop stop_ = Stop::None;
+    std::atomic<bool> halted_{false};
+    std::atomic<int> stop_{static_cast<int>(Stop::None)};
     bool exhausted_ = false;
-    bool found_ = false;
+    std::mutex foundMutex_;
+    std::atomic<bool> found_{false};
     Key goalKey_{};
     int goalTag_ = kStartTag;
 };

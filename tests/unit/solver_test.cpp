@@ -154,6 +154,32 @@ TEST(Solver, LargerBuiltinPuzzlesAsTheLibrarysPlainSearch) {
     }
 }
 
+// Levels large enough to be shared out between threads; a threaded search
+// may find another solution, but never a costlier one (for the moves
+// objective, another shortest solution may carry boxes more often).
+TEST(Solver, SameAnswerOnEveryThreadCount) {
+    for (int number : {6, 11}) {
+        for (Objective objective : {Objective::Moves, Objective::Boxes}) {
+            SCOPED_TRACE(::testing::Message() << number << " " << static_cast<int>(objective));
+            auto game = Builtin(number);
+            const auto one = solver::Solve(*game, {.objective = objective, .threads = 1});
+            for (int threads : {4, 0}) {
+                const auto many =
+                    solver::Solve(*game, {.objective = objective, .threads = threads});
+                EXPECT_EQ(many.outcome, Outcome::Solved);
+                EXPECT_EQ(many.moves, one.moves);
+                if (objective == Objective::Boxes) {
+                    EXPECT_EQ(many.boxMoves, one.boxMoves);
+                }
+                EXPECT_EQ(Replayed(*game, many.solution), many.solution);
+            }
+        }
+    }
+    auto open = FromText("######\n#@-E-#\n#-G--#\n#--A-#\n######\n");
+    EXPECT_EQ(solver::Solve(*open, {.threads = 4}).explored.states,
+              solver::Solve(*open, {.threads = 1}).explored.states);
+}
+
 TEST(Solver, ExploresEveryReachablePositionBeforeCallingAPuzzleUnsolvable) {
     auto game = FromText("#####\n#@EA#\n#---#\n#####\n");
     const auto result = solver::Solve(*game, {});
@@ -194,12 +220,14 @@ TEST(Solver, LimitsStopTheSearch) {
     for (const Case& c : {Case{"states", {.maxStates = 1000}, Stop::States},
                           Case{"memory", {.maxMemoryBytes = 100000}, Stop::Memory},
                           Case{"time", {.maxSeconds = 0.05}, Stop::Time}}) {
-        SCOPED_TRACE(c.name);
-        const auto result = solver::Solve(*game, {.limits = c.limits});
-        EXPECT_EQ(result.outcome, Outcome::Limit);
-        EXPECT_EQ(result.stop, c.stop);
-        EXPECT_EQ(result.solution, "");
-        EXPECT_GT(result.explored.states, 0u);
+        for (int threads : {1, 4}) {
+            SCOPED_TRACE(::testing::Message() << c.name << " on " << threads);
+            const auto result = solver::Solve(*game, {.limits = c.limits, .threads = threads});
+            EXPECT_EQ(result.outcome, Outcome::Limit);
+            EXPECT_EQ(result.stop, c.stop);
+            EXPECT_EQ(result.solution, "");
+            EXPECT_GT(result.explored.states, 0u);
+        }
     }
     EXPECT_LE(solver::Solve(*game, {.limits = {.maxStates = 1000}}).explored.states, 1000u);
 }

@@ -1,0 +1,189 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "model/move_kind.h"
+#include "solver/fast_divide.h"
+#include "solver/key_format.h"
+#include "solver/layout.h"
+#include "solver/move_table.h"
+#include "solver/region.h"
+
+namespace kelvarin::solver {
+
+inline constexpr int kMaxFields = 96;
+using Cells = std::array<std::uint16_t, kMaxFields>;
+
+// The moves between keys: a key is decoded into cells, the four moves are
+// looked up in the table derived from MovePlayer, and each child is encoded
+// again. A step changes the player's digit alone, the lowest one.
+template <class Key>
+class PositionMoves {
+  public:
+    struct Child {
+        Key key;
+        std::size_t home;  // filled in by the caller
+        std::uint8_t tag;  // the letter's index in the history alphabet
+        bool boxMove;
+        bool goal;  // every marked small box placed
+    };
+
+    PositionMoves(const Region& region, const Layout& layout)
+        : region_(region), layout_(layout), moves_(Moves()) {
+        for (int f = 0; f < layout.fields; ++f) divide_[f] = FastDivide(layout.radix[f]);
+        for (int f = 1; f < layout.fields; ++f) {
+            const int kind = layout.kindOf[f];
+            addend_[f] = static_cast<std::uint8_t>(
+                IsSmallKind(kind) ? BoxKeyOfKind(kind) : BoxKeyOfKind(kind) * kBoxKeys);
+        }
+    }
+
+    Key Start() const {
+        Cells cells{};
+        std::copy(layout_.start.begin(), layout_.start.end(), cells.begin());
+        return Encode(cells);
+    }
+
+    // `content` has a zero byte per cell of the region and is left so.
+    template <typename Visit>
+    void Expand(Key key, std::uint8_t* content, Visit&& visit) const {
+        Cells cells;
+        Decode(key, cells);
+        Place(cells, content);
+        int unplaced = layout_.staticStrays;
+        for (int f = layout_.first[kFirstSmallKind + 4]; f < layout_.fields; ++f) {
+            unplaced += MarkedKey(LargeKeyOf(content[cells[f]])) ? 0 : 1;
+        }
+        const int p = cells[0];
+        for (int d = 0; d < DirectionCount; ++d) {
+            const int q = region_.next[p][d];
+            if (q == kNoCell) continue;
+            const int from = content[p];
+            const int to = content[q];
+            Child child{};
+            switch (moves_[d][from][to]) {
+                case Carries::Refused:
+                    continue;
+                case Carries::Nothing:
+                    child.key = key - static_cast<Key>(p) + static_cast<Key>(q);
+                    child.tag = static_cast<std::uint8_t>(d);
+                    break;
+                case Carries::SmallBox: {
+                    Cells moved = cells;
+                    moved[0] = static_cast<std::uint16_t>(q);
+                    const int kind = kFirstSmallKind + SmallKeyOf(from) - 1;
+                    MoveBox(moved, kind, p, q);
+                    child.key = Encode(moved);
+                    child.tag = static_cast<std::uint8_t>(DirectionCount + d);
+                    child.boxMove = true;
+                    if (IsMarkedSmallKind(kind)) {
+                        const int left = MarkedKey(LargeKeyOf(from)) ? 0 : 1;
+                        const int entered = MarkedKey(LargeKeyOf(to)) ? 0 : 1;
+                        child.goal = unplaced - left + entered == 0;
+                    }
+                    break;
+                }
+                case Carries::LargeBox: {
+                    Cells moved = cells;
+                    moved[0] = static_cast<std::uint16_t>(q);
+                    MoveBox(moved, LargeKeyOf(from) - 1, p, q);
+                    if (SmallKeyOf(from) != 0) {
+                        MoveBox(moved, kFirstSmallKind + SmallKeyOf(from) - 1, p, q);
+                    }
+                    child.key = Encode(moved);
+                    child.tag = static_cast<std::uint8_t>(2 * DirectionCount + d);
+                    child.boxMove = true;
+                    break;
+                }
+            }
+            visit(child);
+        }
+        Clear(cells, content);
+    }
+
+    // The position before the move of the tag, which led to this one.
+    Key Undo(Key key, int tag, std::uint8_t* content) const {
+        Cells cells;
+        Decode(key, cells);
+        const int q = cells[0];
+        const Move move{static_cast<MoveKind>(tag / DirectionCount),
+                        static_cast<Direction>(tag % DirectionCount)};
+        const int p = region_.next[q][move.direction ^ 1];
+        Place(cells, content);
+        const int there = content[q];
+        Clear(cells, content);
+        cells[0] = static_cast<std::uint16_t>(p);
+        if (move.kind == MoveKind::SmallBoxMove) {
+            MoveBox(cells, kFirstSmallKind + SmallKeyOf(there) - 1, q, p);
+        } else if (move.kind == MoveKind::LargeBoxMove) {
+            MoveBox(cells, LargeKeyOf(there) - 1, q, p);
+            if (SmallKeyOf(there) != 0) {
+                MoveBox(cells, kFirstSmallKind + SmallKeyOf(there) - 1, q, p);
+            }
+        }
+        return Encode(cells);
+    }
+
+  private:
+    void MoveBox(Cells& cells, int kind, int from, int to) const {
+        const int first = layout_.first[kind];
+        const int last = layout_.first[kind + 1] - 1;
+        int i = first;
+        while (cells[i] != from) ++i;
+        cells[i] = static_cast<std::uint16_t>(to);
+        while (i > first && cells[i - 1] > cells[i]) {
+            std::swap(cells[i - 1], cells[i]);
+            --i;
+        }
+        while (i < last && cells[i + 1] < cells[i]) {
+            std::swap(cells[i + 1], cells[i]);
+            ++i;
+        }
+    }
+
+    Key Encode(const Cells& cells) const {
+        Key key = 0;
+        for (int f = layout_.fields - 1; f > 0; --f) {
+            key = key * layout_.radix[f] +
+                  static_cast<Key>(layout_.digitOfCell[layout_.kindOf[f]][cells[f]]);
+        }
+        return key * layout_.radix[0] + cells[0];
+    }
+
+    void Decode(Key key, Cells& cells) const {
+        for (int f = 0; f < layout_.fields; ++f) {
+            const Key rest = Quotient(key, f);
+            const auto digit = static_cast<std::size_t>(key - rest * layout_.radix[f]);
+            key = rest;
+            cells[f] = f == 0 ? static_cast<std::uint16_t>(digit)
+                              : layout_.cellOfDigit[layout_.kindOf[f]][digit];
+        }
+    }
+
+    Key Quotient(Key key, int f) const {
+        if constexpr (sizeof(Key) == sizeof(std::uint64_t)) {
+            return divide_[f].Divide(key);
+        } else {
+            return key / layout_.radix[f];
+        }
+    }
+
+    void Place(const Cells& cells, std::uint8_t* content) const {
+        for (int f = 1; f < layout_.fields; ++f) content[cells[f]] += addend_[f];
+    }
+    void Clear(const Cells& cells, std::uint8_t* content) const {
+        for (int f = 1; f < layout_.fields; ++f) content[cells[f]] = 0;
+    }
+
+    const Region& region_;
+    const Layout& layout_;
+    const MoveTable& moves_;
+    std::array<std::uint8_t, kMaxFields> addend_{};
+    std::array<FastDivide, kMaxFields> divide_{};
+};
+
+}  // namespace kelvarin::solver

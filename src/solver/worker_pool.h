@@ -1,0 +1,43 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace kelvarin::solver {
+
+// Threads that run one job at a time together with the calling thread. A
+// pool of one starts no thread at all, so that a build without threads
+// works the same.
+class WorkerPool {
+  public:
+    explicit WorkerPool(int workers);
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+    ~WorkerPool();
+
+    int Size() const { return static_cast<int>(threads_.size()) + 1; }
+
+    // Runs job(0) on the calling thread and job(1) to job(workers - 1) on
+    // the pool's threads, and returns when all have returned.
+    void Run(int workers, const std::function<void(int)>& job);
+
+  private:
+    void Serve(int id);
+    void Stop();
+
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable start_;
+    std::condition_variable done_;
+    const std::function<void(int)>* job_ = nullptr;
+    int workers_ = 0;
+    int pending_ = 0;
+    std::uint64_t generation_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace kelvarin::solver
