@@ -130,6 +130,24 @@ chooser.add(Array.from({ length: kelvarin.BUILTIN_PUZZLE_COUNT }, (_, index) => 
   };
 }));
 chooser.setCurrent(puzzleId(controller.source()));
+// The shipped collection: each puzzle is opened as a puzzle file is.
+async function openCollectionPuzzle(name) {
+  const response = await fetch(`puzzles/${encodeURIComponent(name)}`);
+  if (response.ok) openFile(name, new Uint8Array(await response.arrayBuffer()), 'collection');
+}
+
+fetch('collection.json').then((response) => response.json()).then(({ puzzles }) => {
+  chooser.add(puzzles.map(({ name, width, height, moves }) => ({
+    id: puzzleId({ kind: 'collection', name }),
+    kind: 'collection',
+    label: name.replace(/\.kvn$/, ''),
+    width,
+    height,
+    optimal: moves,
+    choose: () => openCollectionPuzzle(name),
+  })));
+  chooser.setCurrent(puzzleId(controller.source()));
+});
 fetch('builtin-optimum.json').then((response) => response.json()).then((optimum) => {
   chooser.setOptimal(Object.entries(optimum).map(([number, moves]) =>
     [puzzleId({ kind: 'builtin', number: Number(number) }), moves]));

@@ -4,10 +4,10 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { cliPath, fixtures, nodeModulePath } from './paths.mjs';
+import { cliPath, fixtures, nodeModulePath, pageDir, repoRoot } from './paths.mjs';
 
 const createKelvarin = createRequire(import.meta.url)(nodeModulePath);
 const kelvarin = await createKelvarin();
@@ -163,5 +163,19 @@ test('the "Select Puzzle" field takes 1 to 18 only', () => {
     ['   ', 0], ['abc', 0], ['1a', 0], ['-1', 0], ['+3', 0], ['1.5', 0], ['4294967297', 0]];
   for (const [text, accepted] of cases) {
     assert.equal(kelvarin.acceptedPuzzleNumber(text), accepted, JSON.stringify(text));
+  }
+});
+
+test('the page carries the shipped collection, or an empty one', () => {
+  const shipped = path.join(repoRoot, 'puzzles', 'index.json');
+  const carried = JSON.parse(readFileSync(path.join(pageDir, 'collection.json'), 'utf8'));
+  if (!existsSync(shipped)) {
+    assert.deepEqual(carried, { puzzles: [] });
+    return;
+  }
+  assert.deepEqual(carried, JSON.parse(readFileSync(shipped, 'utf8')));
+  for (const { name } of carried.puzzles) {
+    assert.deepEqual(readFileSync(path.join(pageDir, 'puzzles', name)),
+      readFileSync(path.join(repoRoot, 'puzzles', name)), name);
   }
 });

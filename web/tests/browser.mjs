@@ -41,9 +41,9 @@ export async function untilEqual(read, expected, what, timeoutMs) {
 export class Browser {
   // A server in a process of its own answers as a web host would, undelayed
   // by the work of this one; the tests share their process with it.
-  static async start({ separateServer = false } = {}) {
+  static async start({ separateServer = false, folder = pageDir } = {}) {
     const browser = new Browser();
-    browser.server = await (separateServer ? serveInProcess(pageDir) : serveFolder(pageDir));
+    browser.server = await (separateServer ? serveInProcess(folder) : serveFolder(folder));
     browser.chromium = await chromium.launch({ executablePath: chromiumPath });
     return browser;
   }

@@ -4,11 +4,11 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { Browser, reloadGame, title, until, untilEqual } from './browser.mjs';
-import { cliPath, fixtures } from './paths.mjs';
+import { cliPath, fixtures, pageDir } from './paths.mjs';
 
 let browser;
 before(async () => { browser = await Browser.start(); });
@@ -442,4 +442,41 @@ test('a search can be cancelled, and a move away drops the solution shown', asyn
   assert.equal(await next.isVisible(), true);
   await page.keyboard.press('ArrowDown');
   await untilEqual(() => next.isVisible(), false, 'the solution dropped after a move');
+});
+
+test('the collection is in the chooser and opens as puzzle files do', async (t) => {
+  // The built page with a small collection of its own.
+  const folder = mkdtempSync(path.join(tmpdir(), 'kelvarin-collection-'));
+  cpSync(pageDir, folder, { recursive: true });
+  cpSync(path.join(fixtures, 'collection'), path.join(folder, 'puzzles'), { recursive: true });
+  cpSync(path.join(fixtures, 'collection', 'index.json'), path.join(folder, 'collection.json'));
+  const withCollection = await Browser.start({ folder });
+  t.after(() => withCollection.stop());
+  const page = await withCollection.open();
+  t.after(async () => {
+    await page.context().close();
+    assert.deepEqual(page.errors, [], 'errors on the page\'s console');
+  });
+  const entry = (name) => page.locator(`[data-puzzle="collection:${name}"]`);
+  await untilEqual(() => entry('02.kvn').textContent(), '026 \u00d7 5 \u00b7 optimum 4',
+    'the collection in the chooser');
+  await entry('02.kvn').click();
+  await untilEqual(() => title(page), 'Kelvarin [02.kvn] [6 x 5] (0 moves)', 'the puzzle');
+  await expectBoardLikeRender(page, ['--file', path.join(fixtures, 'collection', '02.kvn')], '');
+  await page.keyboard.press('ArrowDown');
+  await page.evaluate(() => {
+    document.querySelector('[data-command="IDM_RELOAD"]').click();
+  });
+  await untilEqual(() => title(page), 'Kelvarin [02.kvn] [6 x 5] (0 moves)', 'reloaded');
+  await page.keyboard.press('Control+n');
+  assert.equal(await title(page), 'Kelvarin [02.kvn] [6 x 5] (0 moves)');
+  await typeScript(page, 'ddrr');
+  await until(() => notice(page), 'the solved notice');
+  await page.keyboard.press('Enter');
+  await untilEqual(() => entry('02.kvn').textContent(),
+    '026 \u00d7 5 \u00b7 optimum 4 \u00b7 solved in 4', 'the collection puzzle solved');
+  await reloadGame(page);
+  assert.equal(await title(page), 'Kelvarin [02.kvn] [6 x 5] (4 moves)');
+  assert.equal(await entry('02.kvn').evaluate((button) => button.classList.contains('current')),
+    true);
 });
