@@ -59,9 +59,9 @@ class Search {
     using Entry = std::array<std::uint64_t, Format::kWords>;
     using Child = typename PositionMoves<Key>::Child;
 
-    Search(const Region& region, const Layout& layout, const SolveOptions& options,
-           SearchClock& clock)
-        : moves_(region, layout),
+    Search(const Region& region, const Layout& layout, const DeadBoxes& dead,
+           const SolveOptions& options, SearchClock& clock)
+        : moves_(region, layout, dead),
           options_(options),
           clock_(clock),
           pool_(ThreadCount(options.threads)) {
@@ -409,10 +409,12 @@ class Search {
 
 bool FitsFastSearch(const Layout& layout) { return FitsFormat<TwoWords>(layout); }
 
-SolveResult FastSearch(const Region& region, const Layout& layout, const SolveOptions& options,
-                       SearchClock& clock) {
-    if (FitsFormat<OneWord>(layout)) return Search<OneWord>(region, layout, options, clock).Run();
-    return Search<TwoWords>(region, layout, options, clock).Run();
+SolveResult FastSearch(const Region& region, const Layout& layout, const DeadBoxes& dead,
+                       const SolveOptions& options, SearchClock& clock) {
+    if (FitsFormat<OneWord>(layout)) {
+        return Search<OneWord>(region, layout, dead, options, clock).Run();
+    }
+    return Search<TwoWords>(region, layout, dead, options, clock).Run();
 }
 
 }  // namespace kelvarin::solver

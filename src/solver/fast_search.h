@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/game_state.h"
+#include "solver/dead_boxes.h"
 #include "solver/layout.h"
 #include "solver/region.h"
 #include "solver/search_clock.h"
@@ -14,7 +15,7 @@ bool FitsFastSearch(const Layout& layout);
 // Breadth first over compact keys in an open-addressing table, layer by
 // layer (by letters, or by box moves and within them by letters). The
 // solution it answers is not yet replayed.
-SolveResult FastSearch(const Region& region, const Layout& layout, const SolveOptions& options,
-                       SearchClock& clock);
+SolveResult FastSearch(const Region& region, const Layout& layout, const DeadBoxes& dead,
+                       const SolveOptions& options, SearchClock& clock);
 
 }  // namespace kelvarin::solver

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "model/move_kind.h"
+#include "solver/dead_boxes.h"
 #include "solver/fast_divide.h"
 #include "solver/key_format.h"
 #include "solver/layout.h"
@@ -20,7 +21,8 @@ using Cells = std::array<std::uint16_t, kMaxFields>;
 
 // The moves between keys: a key is decoded into cells, the four moves are
 // looked up in the table derived from MovePlayer, and each child is encoded
-// again. A step changes the player's digit alone, the lowest one.
+// again. A step changes the player's digit alone, the lowest one. A child in
+// which a marked small box has just become dead is left out.
 template <class Key>
 class PositionMoves {
   public:
@@ -32,8 +34,8 @@ class PositionMoves {
         bool goal;  // every marked small box placed
     };
 
-    PositionMoves(const Region& region, const Layout& layout)
-        : region_(region), layout_(layout), moves_(Moves()) {
+    PositionMoves(const Region& region, const Layout& layout, const DeadBoxes& dead)
+        : region_(region), layout_(layout), dead_(dead), moves_(Moves()) {
         for (int f = 0; f < layout.fields; ++f) divide_[f] = FastDivide(layout.radix[f]);
         for (int f = 1; f < layout.fields; ++f) {
             const int kind = layout.kindOf[f];
@@ -84,6 +86,10 @@ class PositionMoves {
                         const int left = MarkedKey(LargeKeyOf(from)) ? 0 : 1;
                         const int entered = MarkedKey(LargeKeyOf(to)) ? 0 : 1;
                         child.goal = unplaced - left + entered == 0;
+                        if (entered && (LargeKeyOf(to) == 0 ? dead_.carriedThere
+                                                            : dead_.inLargeBox)[kind][q]) {
+                            continue;
+                        }
                     }
                     break;
                 }
@@ -92,7 +98,12 @@ class PositionMoves {
                     moved[0] = static_cast<std::uint16_t>(q);
                     MoveBox(moved, LargeKeyOf(from) - 1, p, q);
                     if (SmallKeyOf(from) != 0) {
-                        MoveBox(moved, kFirstSmallKind + SmallKeyOf(from) - 1, p, q);
+                        const int kind = kFirstSmallKind + SmallKeyOf(from) - 1;
+                        MoveBox(moved, kind, p, q);
+                        if (IsMarkedSmallKind(kind) && !MarkedKey(LargeKeyOf(from)) &&
+                            dead_.inLargeBox[kind][q]) {
+                            continue;
+                        }
                     }
                     child.key = Encode(moved);
                     child.tag = static_cast<std::uint8_t>(2 * DirectionCount + d);
@@ -181,6 +192,7 @@ class PositionMoves {
 
     const Region& region_;
     const Layout& layout_;
+    const DeadBoxes& dead_;
     const MoveTable& moves_;
     std::array<std::uint8_t, kMaxFields> addend_{};
     std::array<FastDivide, kMaxFields> divide_{};

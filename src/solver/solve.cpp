@@ -5,6 +5,7 @@
 #include "app/solution_text.h"
 #include "model/completion.h"
 #include "model/move_kind.h"
+#include "solver/dead_boxes.h"
 #include "solver/fast_search.h"
 #include "solver/layout.h"
 #include "solver/plain_search.h"
@@ -41,9 +42,13 @@ SolveResult Search(const GameState& start, const SolveOptions& options, SearchCl
         return result;
     }
     if (IsSolved(start)) return SolveResult{.outcome = Outcome::Solved, .explored = {.states = 1}};
+    const SolveResult proven{.outcome = Outcome::Unsolvable, .explored = {.states = 1}};
+    if (options.pruning.tooFewTargets && TooFewTargets(start)) return proven;
     const Layout layout = MakeLayout(start, region);
-    if (FitsFastSearch(layout)) return FastSearch(region, layout, options, clock);
-    return PlainSearch(start, region, options, clock);
+    if (!FitsFastSearch(layout)) return PlainSearch(start, region, options, clock);
+    const DeadBoxes dead = FindDeadBoxes(start, region, layout, options.pruning);
+    if (StartHasDeadBox(start, region, dead)) return proven;
+    return FastSearch(region, layout, dead, options, clock);
 }
 
 SolveResult Verified(const GameState& start, SolveResult result) {

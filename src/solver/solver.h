@@ -37,6 +37,19 @@ struct Progress {
     std::uint64_t memoryBytes = 0;
 };
 
+// Rules that cut off positions from which no solution can follow. Each is
+// proven sound where it is applied, and each can be switched off, so that
+// it can be checked alone against the plain search.
+struct Pruning {
+    // More marked small boxes than marked large boxes: never solvable.
+    bool tooFewTargets = true;
+    // A marked small box on its own that can never move again.
+    bool stuckBoxes = true;
+    // A marked small box that can never reach a square a marked large box
+    // can reach.
+    bool unreachableTargets = true;
+};
+
 struct SolveOptions {
     Objective objective = Objective::Moves;
     Limits limits;
@@ -46,6 +59,7 @@ struct SolveOptions {
     std::function<void(const Progress&)> onProgress;
     // Set from any thread to stop the search; it then ends with Stop::Cancelled.
     const std::atomic<bool>* cancel = nullptr;
+    Pruning pruning;
 };
 
 struct SolveResult {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -63,6 +64,8 @@ const std::vector<Fixture> kFixtures{
     // The marked small box opens onto its target, so the player never gets in.
     {"UnsolvableBoxFacingAway", "#####\n#@EA#\n#---#\n#####\n"},
     {"UnsolvableTooFewTargets", "######\n#@-E-#\n#-G--#\n#--A-#\n######\n"},
+    // A dead end the marked small box can be carried into but never out of.
+    {"DeadEnd", "#######\n#@G--##\n#---#-#\n#---C-#\n#######\n"},
 };
 
 std::string Replayed(const GameState& start, std::string_view letters) {
@@ -78,29 +81,48 @@ int BoxMoves(std::string_view letters) {
     return count;
 }
 
-// The solver's answer for one objective must be the reference's.
-// Answers whether the reference found a solution.
-bool ExpectAsReference(const GameState& start, Objective objective, const SolveOptions& base = {}) {
-    SolveOptions options = base;
-    options.objective = objective;
-    const solver::SolveResult result = solver::Solve(start, options);
+// No rule, each rule alone, and all of them (the default).
+struct RuleSet {
+    const char* name;
+    solver::Pruning pruning;
+};
+constexpr solver::Pruning kNoPruning{false, false, false};
+const std::array<RuleSet, 5> kRuleSets{{
+    {"no pruning", kNoPruning},
+    {"too few targets", {.tooFewTargets = true, .stuckBoxes = false, .unreachableTargets = false}},
+    {"stuck boxes", {.tooFewTargets = false, .stuckBoxes = true, .unreachableTargets = false}},
+    {"unreachable targets",
+     {.tooFewTargets = false, .stuckBoxes = false, .unreachableTargets = true}},
+    {"all rules", {}},
+}};
+
+// The solver's answer for one objective must be the reference's, with every
+// set of pruning rules. Answers whether the reference found a solution.
+bool ExpectAsReference(const GameState& start, Objective objective) {
     const testing::ReferenceResult expected = testing::Reference(start, objective);
-    if (!expected.solved) {
-        EXPECT_EQ(result.outcome, Outcome::Unsolvable);
-        EXPECT_EQ(result.solution, "");
-        EXPECT_EQ(result.explored.states, expected.reachable);
-        return false;
+    for (std::size_t set = 0; set < kRuleSets.size(); ++set) {
+        SCOPED_TRACE(kRuleSets[set].name);
+        const solver::SolveResult result =
+            solver::Solve(start, {.objective = objective, .pruning = kRuleSets[set].pruning});
+        if (!expected.solved) {
+            EXPECT_EQ(result.outcome, Outcome::Unsolvable);
+            EXPECT_EQ(result.solution, "");
+            if (set == 0) {
+                EXPECT_EQ(result.explored.states, expected.reachable);
+            }
+            continue;
+        }
+        EXPECT_EQ(result.outcome, Outcome::Solved);
+        EXPECT_EQ(result.stop, Stop::None);
+        EXPECT_EQ(result.moves, expected.moves);
+        EXPECT_EQ(static_cast<int>(result.solution.size()), result.moves);
+        EXPECT_EQ(Replayed(start, result.solution), result.solution);
+        EXPECT_EQ(result.boxMoves, BoxMoves(result.solution));
+        if (objective == Objective::Boxes) {
+            EXPECT_EQ(result.boxMoves, expected.boxMoves);
+        }
     }
-    EXPECT_EQ(result.outcome, Outcome::Solved);
-    EXPECT_EQ(result.stop, Stop::None);
-    EXPECT_EQ(result.moves, expected.moves);
-    EXPECT_EQ(static_cast<int>(result.solution.size()), result.moves);
-    EXPECT_EQ(Replayed(start, result.solution), result.solution);
-    EXPECT_EQ(result.boxMoves, BoxMoves(result.solution));
-    if (objective == Objective::Boxes) {
-        EXPECT_EQ(result.boxMoves, expected.boxMoves);
-    }
-    return true;
+    return expected.solved;
 }
 
 // Puzzles 6 and 11 reach too many positions for whole-board keys.
@@ -121,6 +143,34 @@ TEST(Solver, EveryFeatureAsThePlainSearch) {
         const bool solvable = std::string_view(fixture.name).find("Unsolvable") != 0;
         EXPECT_EQ(ExpectAsReference(*game, Objective::Moves), solvable);
         EXPECT_EQ(ExpectAsReference(*game, Objective::Boxes), solvable);
+    }
+}
+
+// Every rule must have cut something somewhere, or the comparisons above
+// would prove nothing about it.
+TEST(Solver, EveryPruningRuleCutsPositionsSomewhere) {
+    std::array<bool, kRuleSets.size()> pruned{};
+    for (int number = 1; number <= 18; ++number) {
+        if (number == 6 || number == 11) continue;
+        auto game = Builtin(number);
+        for (std::size_t set = 1; set < kRuleSets.size(); ++set) {
+            const SolveOptions none{.pruning = kNoPruning};
+            const SolveOptions rule{.pruning = kRuleSets[set].pruning};
+            pruned[set] = pruned[set] || solver::Solve(*game, rule).explored.states <
+                                             solver::Solve(*game, none).explored.states;
+        }
+    }
+    for (const Fixture& fixture : kFixtures) {
+        auto game = FromText(fixture.text, fixture.played, fixture.playerSquare);
+        for (std::size_t set = 1; set < kRuleSets.size(); ++set) {
+            const SolveOptions none{.pruning = kNoPruning};
+            const SolveOptions rule{.pruning = kRuleSets[set].pruning};
+            pruned[set] = pruned[set] || solver::Solve(*game, rule).explored.states <
+                                             solver::Solve(*game, none).explored.states;
+        }
+    }
+    for (std::size_t set = 1; set < kRuleSets.size(); ++set) {
+        EXPECT_TRUE(pruned[set]) << kRuleSets[set].name;
     }
 }
 
@@ -176,13 +226,13 @@ TEST(Solver, SameAnswerOnEveryThreadCount) {
         }
     }
     auto open = FromText("######\n#@-E-#\n#-G--#\n#--A-#\n######\n");
-    EXPECT_EQ(solver::Solve(*open, {.threads = 4}).explored.states,
-              solver::Solve(*open, {.threads = 1}).explored.states);
+    EXPECT_EQ(solver::Solve(*open, {.threads = 4, .pruning = kNoPruning}).explored.states,
+              solver::Solve(*open, {.threads = 1, .pruning = kNoPruning}).explored.states);
 }
 
 TEST(Solver, ExploresEveryReachablePositionBeforeCallingAPuzzleUnsolvable) {
     auto game = FromText("#####\n#@EA#\n#---#\n#####\n");
-    const auto result = solver::Solve(*game, {});
+    const auto result = solver::Solve(*game, {.pruning = kNoPruning});
     EXPECT_EQ(result.outcome, Outcome::Unsolvable);
     EXPECT_EQ(result.explored.states, testing::ReferenceMoves(*game).reachable);
 }
@@ -208,7 +258,9 @@ TEST(Solver, HistoryIsIgnored) {
 
 // An open board with boxes the player can carry anywhere: far more positions
 // than any of the limits below lets the search store.
-std::unique_ptr<GameState> Endless() { return FromText("-----\n-e@a-\n-----\n-G-b-\n"); }
+// The marked small box opens west and so could enter the marked large box,
+// open east, only carried west inside a large box, which enters floor only.
+std::unique_ptr<GameState> Endless() { return FromText("-----\n-e@a-\n-----\n-G-bA\n"); }
 
 TEST(Solver, LimitsStopTheSearch) {
     auto game = Endless();
