@@ -54,6 +54,6 @@ constexpr std::array<CellPieces, 256> kPieces = PiecesTable();
 
 }  // namespace
 
-CellPieces PiecesOf(CellCode code) { return kPieces[code]; }
+const CellPieces& PiecesOf(CellCode code) { return kPieces[code]; }
 
 }  // namespace kelvarin

@@ -22,7 +22,7 @@ struct CellPieces {
     int count;
 };
 
-CellPieces PiecesOf(CellCode code);
+const CellPieces& PiecesOf(CellCode code);
 
 // Calls visit(const TileCopy&) for every copy of the whole 50 x 50 board in
 // paint order (rows 0..49, columns 0..49, pieces in order), in window coordinates.
@@ -30,7 +30,7 @@ template <typename Visitor>
 void ForEachBoardCopy(const Board& board, Visitor&& visit) {
     for (int row = 0; row < BoardSize; ++row) {
         for (int col = 0; col < BoardSize; ++col) {
-            const CellPieces pieces =
+            const CellPieces& pieces =
                 PiecesOf(board[static_cast<std::size_t>(CellIndex(row, col))]);
             for (int i = 0; i < pieces.count; ++i) {
                 TileCopy placed = pieces.copies[static_cast<std::size_t>(i)];
