@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace kelvarin::fuzz {
+
+// Every target takes one input of any length and checks its invariants; a
+// broken one aborts. libFuzzer drives them through fuzz_main.cpp, and the
+// unit tests replay the committed seeds and findings through them.
+using Target = int (*)(const std::uint8_t* data, std::size_t size);
+
+// Puzzle file bytes: a rejected file leaves the game record as it was; an
+// accepted one holds only the codes a file can write, reads back the same
+// when written out again, and puts the player on a player square.
+int PuzzleReader(const std::uint8_t* data, std::size_t size);
+
+// Bytes as commands on a built-in puzzle: moves, undo, redo, restart,
+// reload, and records changed from outside.
+int GameDriver(const std::uint8_t* data, std::size_t size);
+
+// A text of any length replayed as a solution, and the copied solution
+// replayed again.
+int SolutionReplay(const std::uint8_t* data, std::size_t size);
+
+// A clipboard text of any length pasted through the shell's command.
+int Paste(const std::uint8_t* data, std::size_t size);
+
+// Arbitrary boards, picture sizes and copies through the copy list and the
+// rasterizer.
+int BoardDrawing(const std::uint8_t* data, std::size_t size);
+
+// The window title and the load failure box with long and unterminated
+// paths and any numbers.
+int WindowTitle(const std::uint8_t* data, std::size_t size);
+
+struct NamedTarget {
+    std::string_view name;
+    Target run;
+};
+
+inline constexpr NamedTarget Targets[] = {
+    {"puzzle_reader", PuzzleReader},     {"game_driver", GameDriver},
+    {"solution_replay", SolutionReplay}, {"paste", Paste},
+    {"board_drawing", BoardDrawing},     {"window_title", WindowTitle},
+};
+
+}  // namespace kelvarin::fuzz

@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/TARGET/.
+
+  fuzz/seeds.py KELVARIN_CLI
+
+The built-in puzzles come from kelvarin-cli; the rest are small inputs, one
+for each kind of edge the target's input has. The files are committed; run
+this again only to change them.
+"""
+
+import json
+import shutil
+import struct
+import subprocess
+import sys
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+CODE_CHARS = "#@-abcdefghABCDEFGH"
+BUILTIN_COUNT = 18
+LONG_TEXT = b"LONG"
+
+
+def builtin_puzzles(cli):
+    """Each built-in puzzle as the text of a puzzle file."""
+    puzzles = []
+    for number in range(1, BUILTIN_COUNT + 1):
+        game = json.loads(subprocess.run([cli, "run", "--builtin", str(number), "--json"],
+                                         check=True, capture_output=True).stdout)
+        rows = ["".join(CODE_CHARS[code] for code in row[:game["width"]])
+                for row in game["board"][:game["height"]]]
+        puzzles.append("\n".join(rows).encode() + b"\n")
+    return puzzles
+
+
+def puzzle_reader(puzzles):
+    seeds = {f"builtin-{n:02}.kvn": text for n, text in enumerate(puzzles, 1)}
+    seeds.update({
+        "crlf.kvn": puzzles[0].replace(b"\n", b"\r\n"),
+        "no-final-line-end.kvn": puzzles[0].rstrip(b"\n"),
+        "empty-lines.kvn": b"#@#\n\n\n###\n\n",
+        "ctrl-z.kvn": b"#@#\n###\x1a@@@@\n",
+        "nul-in-line.kvn": b"#@#\x00xxxxxxx\n#\x00@\n",
+        "unknown-chars.kvn": b"#x.\t\xff#\n@\n",
+        "two-players.kvn": b"@-@\n-@-\n",
+        "no-player.kvn": b"###\n#-#\n###\n",
+        "empty.kvn": b"",
+        "widest.kvn": b"#" * 50 + b"\n@\n",
+        "too-wide.kvn": b"#" * 51 + b"\n@\n",
+        "highest.kvn": b"@\n" + b"#\n" * 49,
+        "too-high.kvn": b"@\n" + b"#\n" * 50,
+    })
+    return seeds
+
+
+def game_driver():
+    # Byte 0 names the puzzle; then moves 0-3, undo 4, redo 5, restart 6,
+    # reload 7, a changed letter 8, a moved player 9, a nearly full history 10.
+    return {
+        "solve-1": bytes([0, 0, 2, 1, 3, 3]),
+        "undo-redo": bytes([0, 0, 2, 1, 4, 4, 5, 4, 5, 5, 5]),
+        "restart-redo": bytes([0, 0, 2, 1, 6, 5, 5, 6, 7]),
+        "new-move-after-undo": bytes([0, 0, 2, 1, 4, 4, 0, 5]),
+        "changed-letter-restart": bytes([0, 0, 2, 8, ord("x"), 6, 4, 5]),
+        "moved-player": bytes([3, 0, 9, 0xc7, 0, 6, 4, 5, 7, 0]),
+        "nearly-full": bytes([5, 10, 1, 0, 1, 2, 3, 4, 5, 0, 1]),
+        "every-puzzle": bytes(range(BUILTIN_COUNT)),
+    }
+
+
+def texts():
+    return {
+        "solution-1": b"\x00uldrr",
+        "solution-1-letters-of-each-kind": b"\x00uldRRN",
+        "junk-between": b"\x00u.l\x00d r\r\nr",
+        "commands-are-skipped": b"\x00ul<>^~drr",
+        "empty": b"\x00",
+        "high-bytes": b"\x07\xff\x80u\xc3\xa9d",
+        # 40000 characters, the letters last: past the 29999 that are read.
+        "long-past-the-cut": LONG_TEXT + b"\x00" + struct.pack(">H", 40000) + b"uldrr",
+        # 29999 characters exactly, the last five the solution.
+        "long-at-the-cut": LONG_TEXT + b"\x00" + struct.pack(">H", 29999) + b"uldrr",
+    }
+
+
+def board_drawing():
+    def board(width, height, copy, stride, cells):
+        return struct.pack(">hh6iB", width, height, *copy, stride) + bytes(cells)
+
+    nothing = (0, 0, 0, 0, 0, 0)
+    return {
+        "every-code": board(79, 79, nothing, 10, range(99)),
+        "every-byte": board(53, 53, nothing, 16, range(256)),
+        "floor-and-walls": board(79, 60, nothing, 2, [0, 2, 2, 0]),
+        "nested-boxes": board(79, 79, nothing, 1, [19]),
+        "empty-picture": board(0, 5, nothing, 3, [1, 2, 3]),
+        "negative-size": board(-5, -7, nothing, 3, [1, 2, 3]),
+        "copy-far-off": board(20, 20, (2**31 - 1, -2**31, 2**31 - 1, -2**31, 2**31 - 1, 2**31 - 1), 1,
+                              [2]),
+        "copy-inside-out": board(30, 30, (10, 10, 5, 5, -4, 7), 1, [2]),
+        "copy-partly-out": board(30, 30, (200, 250, -10, 20, 40, 40), 1, [2]),
+    }
+
+
+def window_title():
+    def title(puzzle, width, height, moves, result, path):
+        return struct.pack(">4iB", puzzle, width, height, moves, result) + path
+
+    return {
+        "builtin": title(1, 5, 5, 0, 0, b""),
+        "builtin-extremes": title(-2**31, -2**31, 2**31 - 1, -1, 1, b""),
+        "file": title(0, 7, 4, 12, 2, b"Z:\\puzzles\\corner room.kvn"),
+        "file-longest-path": title(0, 50, 50, 29999, 3, b"C:\\" + b"p" * 256),
+        "file-unterminated-path": title(0, 50, 50, 2**31 - 1, 5, b"\xfe" * 260),
+        "file-path-with-nul": title(0, 1, 1, 1, 4, b"a\x00b"),
+        "unknown-result": title(0, 1, 1, 1, 7, b"x.kvn"),
+    }
+
+
+def write(target, seeds):
+    folder = HERE / "corpus" / target
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    for name, data in seeds.items():
+        (folder / name).write_bytes(data)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    write("puzzle_reader", puzzle_reader(builtin_puzzles(sys.argv[1])))
+    write("game_driver", game_driver())
+    write("solution_replay", texts())
+    write("paste", texts())
+    write("board_drawing", board_drawing())
+    write("window_title", window_title())
+
+
+if __name__ == "__main__":
+    main()
