@@ -258,8 +258,21 @@ test('a puzzle file opens from the picker or a drop, and a bad one is refused', 
 
 const clipboardText = (page) => page.evaluate(() => navigator.clipboard.readText());
 
+// Counts the pictures the page puts on the canvas.
+function countDraws() {
+  window.draws = 0;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    window.draws++;
+    return put.apply(this, args);
+  };
+}
+
 test('Copy and Paste solution use the clipboard when the browser allows it', async (t) => {
-  const page = await openGame(t, { permissions: ['clipboard-read', 'clipboard-write'] });
+  const page = await openGame(t, {
+    permissions: ['clipboard-read', 'clipboard-write'],
+    initScript: countDraws,
+  });
   await typeScript(page, 'uld<');
   await page.keyboard.press('Control+c');
   await untilEqual(() => clipboardText(page), 'ul', 'the copied moves');
@@ -279,6 +292,24 @@ test('Copy and Paste solution use the clipboard when the browser allows it', asy
   await page.keyboard.press('Control+r');
   await page.getByRole('button', { name: 'Paste solution' }).click();
   await untilEqual(() => title(page), builtinTitle(1, '5 x 5', 5), 'the pasted solution');
+
+  // A long paste replays every letter but draws the board once.
+  const letters =
+    Array.from({ length: 5000 }, (_, i) => 'udlrLRUD'[(i * 7 + (i >> 3)) % 8]).join('') + 'u';
+  await page.keyboard.press('Control+r');
+  await page.evaluate((text) => navigator.clipboard.writeText(text), letters);
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
+  const drawsBefore = await page.evaluate(() => window.draws);
+  await page.keyboard.press('Control+v');
+  const expected = JSON.parse(execFileSync(cliPath,
+    ['run', '--builtin', '1', '--script', `uldrr^${letters}`, '--json'], { encoding: 'utf8' }));
+  const restarted = JSON.parse(execFileSync(cliPath,
+    ['run', '--builtin', '1', '--script', 'uldrr^', '--json'], { encoding: 'utf8' }));
+  assert.notDeepEqual(expected.board, restarted.board, 'the paste changes the board');
+  await untilEqual(() => title(page), builtinTitle(1, '5 x 5', expected.historyPosition),
+    'the long paste');
+  await expectBoardLikeRender(page, ['--builtin', '1'], `uldrr^${letters}`);
+  assert.equal(await page.evaluate(() => window.draws) - drawsBefore, 1);
 });
 
 test('without clipboard access a text box stands in for it', async (t) => {
