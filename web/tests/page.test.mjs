@@ -454,7 +454,7 @@ test('a search can be cancelled, and a move away drops the solution shown', asyn
   await solve.click();
   await until(async () => (await solverStatus(page)).text.includes('positions'), 'progress');
   // The page goes on while the worker searches; a move ends the search.
-  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('ArrowDown');
   await untilEqual(() => title(page), 'Kelvarin [wide-room.kvn] [16 x 14] (1 moves)', 'a move');
   await untilEqual(async () => (await solverStatus(page)).text,
     'Search stopped: the position changed.', 'the search stopped');
