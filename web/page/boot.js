@@ -4,13 +4,13 @@
 import createKelvarin from './kelvarin.js';
 
 const compiled = globalThis.kelvarinWasm ??
-  WebAssembly.compileStreaming(fetch(new URL('kelvarin.wasm', import.meta.url)));
+    WebAssembly.compileStreaming(fetch(new URL('kelvarin.wasm', import.meta.url)));
 
 export const kelvarinReady = createKelvarin({
-  instantiateWasm(imports, receive) {
-    compiled
-      .then((module) => WebAssembly.instantiate(module, imports)
-        .then((instance) => receive(instance, module)));
-    return {};
-  },
+    instantiateWasm(imports, receive) {
+        compiled.then(
+            (module) => WebAssembly.instantiate(module, imports)
+                            .then((instance) => receive(instance, module)));
+        return {};
+    },
 });

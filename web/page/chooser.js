@@ -3,66 +3,66 @@
 // fewest moves once solved.
 
 function describe(entry, best) {
-  const parts = [`${entry.width} \u00d7 ${entry.height}`];
-  if (entry.optimal !== undefined) parts.push(`optimum ${entry.optimal}`);
-  if (best !== undefined) parts.push(`solved in ${best}`);
-  return parts.join(' \u00b7 ');
+    const parts = [`${entry.width} \u00d7 ${entry.height}`];
+    if (entry.optimal !== undefined) parts.push(`optimum ${entry.optimal}`);
+    if (best !== undefined) parts.push(`solved in ${best}`);
+    return parts.join(' \u00b7 ');
 }
 
 export class Chooser {
-  constructor({ builtinList, collectionList, collectionHeading, progress, choose }) {
-    this.lists = { builtin: builtinList, collection: collectionList };
-    this.collectionHeading = collectionHeading;
-    this.progress = progress;
-    this.choose = choose;
-    this.entries = [];
-    this.currentId = null;
-  }
-
-  // entry: { id, kind, label, width, height, optimal?, ... }
-  add(entries) {
-    for (const entry of entries) {
-      const item = document.createElement('li');
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.dataset.puzzle = entry.id;
-      const label = document.createElement('strong');
-      label.textContent = entry.label;
-      const details = document.createElement('span');
-      button.append(label, document.createElement('br'), details);
-      button.addEventListener('click', () => this.choose(entry));
-      item.append(button);
-      this.lists[entry.kind].append(item);
-      this.entries.push({ entry, button, details });
+    constructor({builtinList, collectionList, collectionHeading, progress, choose}) {
+        this.lists = {builtin: builtinList, collection: collectionList};
+        this.collectionHeading = collectionHeading;
+        this.progress = progress;
+        this.choose = choose;
+        this.entries = [];
+        this.currentId = null;
     }
-    if (entries.some((entry) => entry.kind === 'collection')) {
-      this.collectionHeading.hidden = false;
-      this.lists.collection.hidden = false;
-    }
-    this.refresh();
-  }
 
-  // pairs of [id, optimal number of moves]
-  setOptimal(pairs) {
-    const optimal = new Map(pairs);
-    for (const { entry } of this.entries) {
-      if (optimal.has(entry.id)) entry.optimal = optimal.get(entry.id);
+    // entry: { id, kind, label, width, height, optimal?, ... }
+    add(entries) {
+        for (const entry of entries) {
+            const item = document.createElement('li');
+            const button = document.createElement('button');
+            button.type = 'button';
+            button.dataset.puzzle = entry.id;
+            const label = document.createElement('strong');
+            label.textContent = entry.label;
+            const details = document.createElement('span');
+            button.append(label, document.createElement('br'), details);
+            button.addEventListener('click', () => this.choose(entry));
+            item.append(button);
+            this.lists[entry.kind].append(item);
+            this.entries.push({entry, button, details});
+        }
+        if (entries.some((entry) => entry.kind === 'collection')) {
+            this.collectionHeading.hidden = false;
+            this.lists.collection.hidden = false;
+        }
+        this.refresh();
     }
-    this.refresh();
-  }
 
-  setCurrent(id) {
-    if (id === this.currentId) return;
-    this.currentId = id;
-    this.refresh();
-  }
-
-  refresh() {
-    for (const { entry, button, details } of this.entries) {
-      const best = this.progress.best(entry.id);
-      details.textContent = describe(entry, best);
-      button.classList.toggle('solved', best !== undefined);
-      button.classList.toggle('current', entry.id === this.currentId);
+    // pairs of [id, optimal number of moves]
+    setOptimal(pairs) {
+        const optimal = new Map(pairs);
+        for (const {entry} of this.entries) {
+            if (optimal.has(entry.id)) entry.optimal = optimal.get(entry.id);
+        }
+        this.refresh();
     }
-  }
+
+    setCurrent(id) {
+        if (id === this.currentId) return;
+        this.currentId = id;
+        this.refresh();
+    }
+
+    refresh() {
+        for (const {entry, button, details} of this.entries) {
+            const best = this.progress.best(entry.id);
+            details.textContent = describe(entry, best);
+            button.classList.toggle('solved', best !== undefined);
+            button.classList.toggle('current', entry.id === this.currentId);
+        }
+    }
 }

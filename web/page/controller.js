@@ -3,59 +3,55 @@
 // and the clipboard.
 
 export class Controller {
-  constructor({ kelvarin, game, view, notices, titleElement }) {
-    this.kelvarin = kelvarin;
-    this.game = game;
-    this.view = view;
-    this.notices = notices;
-    this.titleElement = titleElement;
-    this.onClipboardText = () => {};
-    this.listeners = [];
-    // The puzzle file last opened, for a page that comes back to it.
-    this.openedFile = null;
-    this.applyEffects();
-  }
-
-  command(name) {
-    return this.kelvarin[name];
-  }
-
-  // Runs a command with the answers its dialogs or the clipboard give.
-  run(command, { select, clipboard } = {}) {
-    if (select !== undefined) this.game.answerSelectPuzzle(select);
-    if (clipboard !== undefined) this.game.answerClipboard(clipboard);
-    this.game.runCommand(command);
-    this.applyEffects();
-  }
-
-  // Open puzzle with a file's bytes; true when it became the puzzle.
-  openFile(name, bytes, origin = 'file') {
-    const loaded = this.game.openFile(name, bytes);
-    if (loaded) this.openedFile = { name, bytes, origin };
-    this.applyEffects();
-    return loaded;
-  }
-
-  onChange(listener) {
-    this.listeners.push(listener);
-  }
-
-  applyEffects() {
-    const effects = this.game.takeEffects();
-    if (effects.repaints > 0) this.view.requestDraw();
-    if (effects.title !== undefined) {
-      document.title = effects.title;
-      this.titleElement.textContent = effects.title;
+    constructor({kelvarin, game, view, notices, titleElement}) {
+        this.kelvarin = kelvarin;
+        this.game = game;
+        this.view = view;
+        this.notices = notices;
+        this.titleElement = titleElement;
+        this.onClipboardText = () => {};
+        this.listeners = [];
+        // The puzzle file last opened, for a page that comes back to it.
+        this.openedFile = null;
+        this.applyEffects();
     }
-    for (const notice of effects.notices) this.notices.show(notice);
-    if (effects.clipboardText !== undefined) this.onClipboardText(effects.clipboardText);
-    for (const listener of this.listeners) listener();
-  }
 
-  // Where the shown puzzle came from: a built-in number, or the file.
-  source() {
-    const number = this.game.currentPuzzle();
-    if (number !== 0) return { kind: 'builtin', number };
-    return { kind: this.openedFile.origin, name: this.openedFile.name };
-  }
+    command(name) { return this.kelvarin[name]; }
+
+    // Runs a command with the answers its dialogs or the clipboard give.
+    run(command, {select, clipboard} = {}) {
+        if (select !== undefined) this.game.answerSelectPuzzle(select);
+        if (clipboard !== undefined) this.game.answerClipboard(clipboard);
+        this.game.runCommand(command);
+        this.applyEffects();
+    }
+
+    // Open puzzle with a file's bytes; true when it became the puzzle.
+    openFile(name, bytes, origin = 'file') {
+        const loaded = this.game.openFile(name, bytes);
+        if (loaded) this.openedFile = {name, bytes, origin};
+        this.applyEffects();
+        return loaded;
+    }
+
+    onChange(listener) { this.listeners.push(listener); }
+
+    applyEffects() {
+        const effects = this.game.takeEffects();
+        if (effects.repaints > 0) this.view.requestDraw();
+        if (effects.title !== undefined) {
+            document.title = effects.title;
+            this.titleElement.textContent = effects.title;
+        }
+        for (const notice of effects.notices) this.notices.show(notice);
+        if (effects.clipboardText !== undefined) this.onClipboardText(effects.clipboardText);
+        for (const listener of this.listeners) listener();
+    }
+
+    // Where the shown puzzle came from: a built-in number, or the file.
+    source() {
+        const number = this.game.currentPuzzle();
+        if (number !== 0) return {kind: 'builtin', number};
+        return {kind: this.openedFile.origin, name: this.openedFile.name};
+    }
 }

@@ -2,175 +2,183 @@
 // optimal solution from the present position. Hint shows its first move;
 // Solve shows every move that remains and plays them one by one on request.
 
-const limits = { seconds: 30, memoryBytes: 1024 * 1024 * 1024 };
+const limits = {
+    seconds: 30,
+    memoryBytes: 1024 * 1024 * 1024
+};
 // The letter as the game records it, and what it does.
 const moveWords = {
-  u: 'step up', d: 'step down', l: 'step left', r: 'step right',
-  U: 'carry the small box up', D: 'carry the small box down',
-  L: 'carry the small box left', R: 'carry the small box right',
-  N: 'carry the large box up', S: 'carry the large box down',
-  W: 'carry the large box left', E: 'carry the large box right',
+    u: 'step up',
+    d: 'step down',
+    l: 'step left',
+    r: 'step right',
+    U: 'carry the small box up',
+    D: 'carry the small box down',
+    L: 'carry the small box left',
+    R: 'carry the small box right',
+    N: 'carry the large box up',
+    S: 'carry the large box down',
+    W: 'carry the large box left',
+    E: 'carry the large box right',
 };
 
-function describeMove(letter) {
-  return `${letter}: ${moveWords[letter]}`;
-}
+function describeMove(letter) { return `${letter}: ${moveWords[letter]}`; }
 
 export class Hints {
-  constructor({ kelvarin, game, controller, status, buttons }) {
-    this.kelvarin = kelvarin;
-    this.game = game;
-    this.controller = controller;
-    this.status = status;
-    this.buttons = buttons;
-    this.worker = null;
-    this.search = null;
-    this.searches = 0;
-    // The optimal solution from the position it was found for, and how
-    // far along it the game has gone.
-    this.plan = null;
-    this.playing = false;
-    controller.onChange(() => this.positionChanged());
-  }
-
-  // The board holds the whole position, the player's square included.
-  positionKey() {
-    return this.game.boardBytes().join(',');
-  }
-
-  positionChanged() {
-    if (this.playing || (!this.plan && !this.search)) return;
-    if (this.plan && this.plan.key !== this.positionKey()) this.forgetPlan();
-    if (this.search && this.search.key !== this.positionKey()) {
-      this.cancel('Search stopped: the position changed.');
+    constructor({kelvarin, game, controller, status, buttons}) {
+        this.kelvarin = kelvarin;
+        this.game = game;
+        this.controller = controller;
+        this.status = status;
+        this.buttons = buttons;
+        this.worker = null;
+        this.search = null;
+        this.searches = 0;
+        // The optimal solution from the position it was found for, and how
+        // far along it the game has gone.
+        this.plan = null;
+        this.playing = false;
+        controller.onChange(() => this.positionChanged());
     }
-  }
 
-  forgetPlan() {
-    this.plan = null;
-    this.buttons.playNext.hidden = true;
-  }
+    // The board holds the whole position, the player's square included.
+    positionKey() { return this.game.boardBytes().join(','); }
 
-  hint() {
-    this.withPlan((plan) => {
-      const letter = plan.letters[plan.next];
-      this.show(`Next move ${describeMove(letter)}`, { hint: letter });
-    });
-  }
-
-  solve() {
-    this.withPlan((plan) => this.showPlan(plan));
-  }
-
-  playNext() {
-    const plan = this.plan;
-    if (!plan || plan.next >= plan.letters.length) return;
-    this.playing = true;
-    try {
-      this.controller.run(this.kelvarin.letterCommand(plan.letters[plan.next]));
-    } finally {
-      this.playing = false;
+    positionChanged() {
+        if (this.playing || (!this.plan && !this.search)) return;
+        if (this.plan && this.plan.key !== this.positionKey()) this.forgetPlan();
+        if (this.search && this.search.key !== this.positionKey()) {
+            this.cancel('Search stopped: the position changed.');
+        }
     }
-    plan.next++;
-    plan.key = this.positionKey();
-    this.showPlan(plan);
-  }
 
-  showPlan(plan) {
-    const done = plan.letters.slice(0, plan.next);
-    const left = plan.letters.slice(plan.next);
-    this.buttons.playNext.hidden = left.length === 0;
-    if (!left.length) {
-      this.show(`Solved: ${done}`, {});
-      return;
+    forgetPlan() {
+        this.plan = null;
+        this.buttons.playNext.hidden = true;
     }
-    this.show(`${left.length} moves to go: ${left}${done ? ` (played: ${done})` : ''}`,
-      { solution: left });
-  }
 
-  // Runs then(plan) with an optimal plan from here, searching if needed.
-  withPlan(then) {
-    if (this.plan && this.plan.key === this.positionKey()) {
-      then(this.plan);
-      return;
+    hint() {
+        this.withPlan((plan) => {
+            const letter = plan.letters[plan.next];
+            this.show(`Next move ${describeMove(letter)}`, {hint: letter});
+        });
     }
-    if (this.game.solved()) {
-      this.show('The puzzle is solved.', {});
-      return;
+
+    solve() { this.withPlan((plan) => this.showPlan(plan)); }
+
+    playNext() {
+        const plan = this.plan;
+        if (!plan || plan.next >= plan.letters.length) return;
+        this.playing = true;
+        try {
+            this.controller.run(this.kelvarin.letterCommand(plan.letters[plan.next]));
+        } finally {
+            this.playing = false;
+        }
+        plan.next++;
+        plan.key = this.positionKey();
+        this.showPlan(plan);
     }
-    this.startSearch(then);
-  }
 
-  startSearch(then) {
-    this.cancel('');
-    const id = ++this.searches;
-    this.search = { id, key: this.positionKey(), then };
-    this.worker ??= this.newWorker();
-    this.worker.postMessage({ id, position: this.position(), limits });
-    this.buttons.cancel.hidden = false;
-    this.show('Searching for an optimal solution...', { searching: true });
-  }
-
-  position() {
-    const { width, height, playerRow, playerCol } = this.game.solverPosition();
-    return { board: Array.from(this.game.boardBytes()), width, height, playerRow, playerCol };
-  }
-
-  newWorker() {
-    const worker = new Worker(new URL('./solver_worker.js', import.meta.url), { type: 'module' });
-    worker.onmessage = ({ data }) => this.answered(data);
-    worker.onerror = (event) => {
-      event.preventDefault();
-      this.endWorker();
-      this.finishSearch();
-      this.show('The solver stopped: it ran out of memory or failed.', {});
-    };
-    return worker;
-  }
-
-  answered({ id, progress, result }) {
-    const search = this.search;
-    if (!search || search.id !== id) return;
-    if (progress) {
-      const states = Math.round(progress.states).toLocaleString('en');
-      this.show(`Searching... ${states} positions, ${progress.seconds.toFixed(1)} s`,
-        { searching: true });
-      return;
+    showPlan(plan) {
+        const done = plan.letters.slice(0, plan.next);
+        const left = plan.letters.slice(plan.next);
+        this.buttons.playNext.hidden = left.length === 0;
+        if (!left.length) {
+            this.show(`Solved: ${done}`, {});
+            return;
+        }
+        this.show(
+            `${left.length} moves to go: ${left}${done ? ` (played: ${done})` : ''}`,
+            {solution: left});
     }
-    this.finishSearch();
-    if (result.outcome === 'solved') {
-      this.plan = { key: search.key, letters: result.solution, next: 0 };
-      search.then(this.plan);
-    } else if (result.outcome === 'unsolvable') {
-      this.show('No solution from here: undo some moves or restart.', { unsolvable: true });
-    } else {
-      this.show(`No answer within the solver's limits (${result.stop}).`, {});
+
+    // Runs then(plan) with an optimal plan from here, searching if needed.
+    withPlan(then) {
+        if (this.plan && this.plan.key === this.positionKey()) {
+            then(this.plan);
+            return;
+        }
+        if (this.game.solved()) {
+            this.show('The puzzle is solved.', {});
+            return;
+        }
+        this.startSearch(then);
     }
-  }
 
-  finishSearch() {
-    this.search = null;
-    this.buttons.cancel.hidden = true;
-  }
-
-  endWorker() {
-    this.worker?.terminate();
-    this.worker = null;
-  }
-
-  // The worker cannot be interrupted inside a search, so it is ended.
-  cancel(message = 'Search cancelled.') {
-    if (!this.search) return;
-    this.endWorker();
-    this.finishSearch();
-    this.show(message, {});
-  }
-
-  show(text, data) {
-    this.status.textContent = text;
-    for (const key of ['hint', 'solution', 'searching', 'unsolvable']) {
-      if (data[key] === undefined) delete this.status.dataset[key];
-      else this.status.dataset[key] = data[key];
+    startSearch(then) {
+        this.cancel('');
+        const id = ++this.searches;
+        this.search = {id, key: this.positionKey(), then};
+        this.worker ??= this.newWorker();
+        this.worker.postMessage({id, position: this.position(), limits});
+        this.buttons.cancel.hidden = false;
+        this.show('Searching for an optimal solution...', {searching: true});
     }
-  }
+
+    position() {
+        const {width, height, playerRow, playerCol} = this.game.solverPosition();
+        return {board: Array.from(this.game.boardBytes()), width, height, playerRow, playerCol};
+    }
+
+    newWorker() {
+        const worker = new Worker(new URL('./solver_worker.js', import.meta.url), {type: 'module'});
+        worker.onmessage = ({data}) => this.answered(data);
+        worker.onerror = (event) => {
+            event.preventDefault();
+            this.endWorker();
+            this.finishSearch();
+            this.show('The solver stopped: it ran out of memory or failed.', {});
+        };
+        return worker;
+    }
+
+    answered({id, progress, result}) {
+        const search = this.search;
+        if (!search || search.id !== id) return;
+        if (progress) {
+            const states = Math.round(progress.states).toLocaleString('en');
+            this.show(
+                `Searching... ${states} positions, ${progress.seconds.toFixed(1)} s`,
+                {searching: true});
+            return;
+        }
+        this.finishSearch();
+        if (result.outcome === 'solved') {
+            this.plan = {key: search.key, letters: result.solution, next: 0};
+            search.then(this.plan);
+        } else if (result.outcome === 'unsolvable') {
+            this.show('No solution from here: undo some moves or restart.', {unsolvable: true});
+        } else {
+            this.show(`No answer within the solver's limits (${result.stop}).`, {});
+        }
+    }
+
+    finishSearch() {
+        this.search = null;
+        this.buttons.cancel.hidden = true;
+    }
+
+    endWorker() {
+        this.worker?.terminate();
+        this.worker = null;
+    }
+
+    // The worker cannot be interrupted inside a search, so it is ended.
+    cancel(message = 'Search cancelled.') {
+        if (!this.search) return;
+        this.endWorker();
+        this.finishSearch();
+        this.show(message, {});
+    }
+
+    show(text, data) {
+        this.status.textContent = text;
+        for (const key of ['hint', 'solution', 'searching', 'unsolvable']) {
+            if (data[key] === undefined)
+                delete this.status.dataset[key];
+            else
+                this.status.dataset[key] = data[key];
+        }
+    }
 }

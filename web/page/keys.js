@@ -1,71 +1,71 @@
 // The Windows program's keys, and swipes on touch screens, as commands.
 
 const arrowCommands = {
-  ArrowUp: 'IDM_MOVE_UP',
-  ArrowDown: 'IDM_MOVE_DOWN',
-  ArrowLeft: 'IDM_MOVE_LEFT',
-  ArrowRight: 'IDM_MOVE_RIGHT',
+    ArrowUp: 'IDM_MOVE_UP',
+    ArrowDown: 'IDM_MOVE_DOWN',
+    ArrowLeft: 'IDM_MOVE_LEFT',
+    ArrowRight: 'IDM_MOVE_RIGHT',
 };
 
 // Ctrl with a letter; Ctrl+C and Ctrl+V go through the page's clipboard.
 const controlCommands = {
-  z: 'IDM_UNDO',
-  x: 'IDM_REDO',
-  l: 'IDM_RELOAD',
-  r: 'IDM_RESTART',
-  c: 'copy',
-  n: 'IDM_NEXT',
-  p: 'IDM_PREVIOUS',
-  v: 'paste',
-  s: 'IDM_SAVE_AS',
+    z: 'IDM_UNDO',
+    x: 'IDM_REDO',
+    l: 'IDM_RELOAD',
+    r: 'IDM_RESTART',
+    c: 'copy',
+    n: 'IDM_NEXT',
+    p: 'IDM_PREVIOUS',
+    v: 'paste',
+    s: 'IDM_SAVE_AS',
 };
 
 function isTyping(target) {
-  return target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement;
+    return target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement;
 }
 
 // The command a key stands for, or undefined.
 export function keyCommand(event) {
-  if (event.altKey || event.metaKey) return undefined;
-  if (event.ctrlKey) return event.shiftKey ? undefined : controlCommands[event.key.toLowerCase()];
-  if (event.shiftKey) return undefined;
-  return arrowCommands[event.key];
+    if (event.altKey || event.metaKey) return undefined;
+    if (event.ctrlKey) return event.shiftKey ? undefined : controlCommands[event.key.toLowerCase()];
+    if (event.shiftKey) return undefined;
+    return arrowCommands[event.key];
 }
 
 // Calls perform(name) for each key the game takes, while no dialog is open.
 export function listenToKeys(perform) {
-  document.addEventListener('keydown', (event) => {
-    if (isTyping(event.target) || document.querySelector('dialog[open]')) return;
-    const name = keyCommand(event);
-    if (!name) return;
-    event.preventDefault();
-    perform(name, event);
-  });
+    document.addEventListener('keydown', (event) => {
+        if (isTyping(event.target) || document.querySelector('dialog[open]')) return;
+        const name = keyCommand(event);
+        if (!name) return;
+        event.preventDefault();
+        perform(name, event);
+    });
 }
 
 const swipeCommands = [
-  ['IDM_MOVE_RIGHT', 'IDM_MOVE_LEFT'],
-  ['IDM_MOVE_DOWN', 'IDM_MOVE_UP'],
+    ['IDM_MOVE_RIGHT', 'IDM_MOVE_LEFT'],
+    ['IDM_MOVE_DOWN', 'IDM_MOVE_UP'],
 ];
 const minimumSwipe = 24;
 
 // A touch that travels far enough along one axis is a move that way; a
 // tap does nothing, as a click on the board does nothing.
 export function listenToSwipes(element, perform) {
-  const starts = new Map();
-  element.addEventListener('pointerdown', (event) => {
-    if (event.pointerType === 'mouse') return;
-    starts.set(event.pointerId, [event.clientX, event.clientY]);
-  });
-  element.addEventListener('pointercancel', (event) => starts.delete(event.pointerId));
-  element.addEventListener('pointerup', (event) => {
-    const start = starts.get(event.pointerId);
-    starts.delete(event.pointerId);
-    if (!start) return;
-    const dx = event.clientX - start[0];
-    const dy = event.clientY - start[1];
-    if (Math.max(Math.abs(dx), Math.abs(dy)) < minimumSwipe) return;
-    const [axis, along] = Math.abs(dx) >= Math.abs(dy) ? [0, dx] : [1, dy];
-    perform(swipeCommands[axis][along > 0 ? 0 : 1], event);
-  });
+    const starts = new Map();
+    element.addEventListener('pointerdown', (event) => {
+        if (event.pointerType === 'mouse') return;
+        starts.set(event.pointerId, [event.clientX, event.clientY]);
+    });
+    element.addEventListener('pointercancel', (event) => starts.delete(event.pointerId));
+    element.addEventListener('pointerup', (event) => {
+        const start = starts.get(event.pointerId);
+        starts.delete(event.pointerId);
+        if (!start) return;
+        const dx = event.clientX - start[0];
+        const dy = event.clientY - start[1];
+        if (Math.max(Math.abs(dx), Math.abs(dy)) < minimumSwipe) return;
+        const [axis, along] = Math.abs(dx) >= Math.abs(dy) ? [0, dx] : [1, dy];
+        perform(swipeCommands[axis][along > 0 ? 0 : 1], event);
+    });
 }

@@ -1,24 +1,24 @@
 // The game's notices as a modal element of the page, one at a time.
 
 export class Notices {
-  constructor(dialog) {
-    this.dialog = dialog;
-    this.queue = [];
-    dialog.addEventListener('close', () => this.showNext());
-  }
+    constructor(dialog) {
+        this.dialog = dialog;
+        this.queue = [];
+        dialog.addEventListener('close', () => this.showNext());
+    }
 
-  show(notice) {
-    this.queue.push(notice);
-    if (!this.dialog.open) this.showNext();
-  }
+    show(notice) {
+        this.queue.push(notice);
+        if (!this.dialog.open) this.showNext();
+    }
 
-  showNext() {
-    const notice = this.queue.shift();
-    if (!notice) return;
-    this.dialog.querySelector('.caption').textContent = notice.caption;
-    // The game ends its lines with a carriage return alone.
-    this.dialog.querySelector('.text').textContent = notice.text.replace(/\r\n?/g, '\n');
-    this.dialog.dataset.icon = notice.icon;
-    this.dialog.showModal();
-  }
+    showNext() {
+        const notice = this.queue.shift();
+        if (!notice) return;
+        this.dialog.querySelector('.caption').textContent = notice.caption;
+        // The game ends its lines with a carriage return alone.
+        this.dialog.querySelector('.text').textContent = notice.text.replace(/\r\n?/g, '\n');
+        this.dialog.dataset.icon = notice.icon;
+        this.dialog.showModal();
+    }
 }

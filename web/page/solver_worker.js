@@ -4,11 +4,11 @@ import createSolver from './kelvarin-solver.js';
 
 const solver = createSolver();
 
-onmessage = async ({ data }) => {
-  const { id, position, limits } = data;
-  const module = await solver;
-  const result = module.solvePosition(position, limits, (states, seconds) => {
-    postMessage({ id, progress: { states, seconds } });
-  });
-  postMessage({ id, result });
+onmessage = async ({data}) => {
+    const {id, position, limits} = data;
+    const module = await solver;
+    const result = module.solvePosition(position, limits, (states, seconds) => {
+        postMessage({id, progress: {states, seconds}});
+    });
+    postMessage({id, result});
 };

@@ -1,124 +1,127 @@
 // Everything of the page beyond the first board: keys, buttons, swipes,
 // files, the clipboard, the "Select Puzzle" dialog, the chooser, progress
 // and the solver.
-import { Chooser } from './chooser.js';
-import { Clipboard } from './clipboard.js';
-import { setUpFiles } from './files.js';
-import { Hints } from './hints.js';
-import { listenToKeys, listenToSwipes } from './keys.js';
-import { puzzleId } from './progress.js';
-import { setUpSelectDialog } from './select_dialog.js';
+import {Chooser} from './chooser.js';
+import {Clipboard} from './clipboard.js';
+import {setUpFiles} from './files.js';
+import {Hints} from './hints.js';
+import {listenToKeys, listenToSwipes} from './keys.js';
+import {puzzleId} from './progress.js';
+import {setUpSelectDialog} from './select_dialog.js';
 
-export function wirePage({ kelvarin, game, controller, progress, openFile, selectBuiltin }) {
-  const clipboard = new Clipboard(document.getElementById('clipboard-box'),
-    (text) => controller.run(kelvarin.IDM_PASTE_SOLUTION, { clipboard: text }));
-  controller.onClipboardText = (text) => clipboard.write(text);
+export function wirePage({kelvarin, game, controller, progress, openFile, selectBuiltin}) {
+    const clipboard = new Clipboard(
+        document.getElementById('clipboard-box'),
+        (text) => controller.run(kelvarin.IDM_PASTE_SOLUTION, {clipboard: text}));
+    controller.onClipboardText = (text) => clipboard.write(text);
 
-  const chooseFile = setUpFiles(document.getElementById('file-input'), openFile);
-  const showSelectDialog = setUpSelectDialog(document.getElementById('select-puzzle'), {
-    accepted: (text) => kelvarin.acceptedPuzzleNumber(text),
-    choose: selectBuiltin,
-  });
-
-  const chooser = new Chooser({
-    builtinList: document.getElementById('builtin-list'),
-    collectionList: document.getElementById('collection-list'),
-    collectionHeading: document.getElementById('collection-heading'),
-    progress,
-    choose: (entry) => entry.choose(),
-  });
-
-  const button = (action) => document.querySelector(`button[data-action="${action}"]`);
-  const hints = new Hints({
-    kelvarin,
-    game,
-    controller,
-    status: document.getElementById('solver-status'),
-    buttons: { playNext: button('play-next'), cancel: button('cancel-solver') },
-  });
-
-  const actions = {
-    copy: () => controller.run(kelvarin.IDM_COPY_SOLUTION),
-    paste: () => clipboard.paste(),
-    select: showSelectDialog,
-    open: chooseFile,
-    hint: () => hints.hint(),
-    solve: () => hints.solve(),
-    'play-next': () => hints.playNext(),
-    'cancel-solver': () => hints.cancel(),
-  };
-
-  function perform(name) {
-    if (actions[name]) actions[name]();
-    else controller.run(kelvarin[name]);
-  }
-
-  for (const element of document.querySelectorAll('button[data-command], button[data-action]')) {
-    element.addEventListener('click', () =>
-      perform(element.dataset.command ?? element.dataset.action));
-  }
-  listenToKeys(perform);
-  listenToSwipes(document.getElementById('board'), perform);
-
-  // Progress: the fewest moves of each solved puzzle, and the last
-  // position, written a moment after the last change and when the page
-  // goes away.
-  let saveTimer = 0;
-  function rememberPosition() {
-    clearTimeout(saveTimer);
-    saveTimer = 0;
-    const source = controller.source();
-    progress.rememberPosition({
-      source,
-      bytes: source.kind === 'builtin' ? undefined : controller.openedFile.bytes,
-      history: game.recordedHistory(),
-      position: game.historyPosition(),
+    const chooseFile = setUpFiles(document.getElementById('file-input'), openFile);
+    const showSelectDialog = setUpSelectDialog(document.getElementById('select-puzzle'), {
+        accepted: (text) => kelvarin.acceptedPuzzleNumber(text),
+        choose: selectBuiltin,
     });
-  }
 
-  controller.onChange(() => {
-    const id = puzzleId(controller.source());
-    chooser.setCurrent(id);
-    if (game.solved() && progress.recordSolved(id, game.historyPosition())) chooser.refresh();
-    if (!saveTimer) saveTimer = setTimeout(rememberPosition, 300);
-  });
-  addEventListener('pagehide', rememberPosition);
-  document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden') rememberPosition();
-  });
+    const chooser = new Chooser({
+        builtinList: document.getElementById('builtin-list'),
+        collectionList: document.getElementById('collection-list'),
+        collectionHeading: document.getElementById('collection-heading'),
+        progress,
+        choose: (entry) => entry.choose(),
+    });
 
-  chooser.add(Array.from({ length: kelvarin.BUILTIN_PUZZLE_COUNT }, (_, index) => {
-    const number = index + 1;
-    return {
-      id: puzzleId({ kind: 'builtin', number }),
-      kind: 'builtin',
-      label: `Puzzle ${number}`,
-      ...kelvarin.builtinPuzzleSize(number),
-      choose: () => selectBuiltin(number),
+    const button = (action) => document.querySelector(`button[data-action="${action}"]`);
+    const hints = new Hints({
+        kelvarin,
+        game,
+        controller,
+        status: document.getElementById('solver-status'),
+        buttons: {playNext: button('play-next'), cancel: button('cancel-solver')},
+    });
+
+    const actions = {
+        copy: () => controller.run(kelvarin.IDM_COPY_SOLUTION),
+        paste: () => clipboard.paste(),
+        select: showSelectDialog,
+        open: chooseFile,
+        hint: () => hints.hint(),
+        solve: () => hints.solve(),
+        'play-next': () => hints.playNext(),
+        'cancel-solver': () => hints.cancel(),
     };
-  }));
-  chooser.setCurrent(puzzleId(controller.source()));
 
-  // The shipped collection: each puzzle is opened as a puzzle file is.
-  async function openCollectionPuzzle(name) {
-    const response = await fetch(`puzzles/${encodeURIComponent(name)}`);
-    if (response.ok) openFile(name, new Uint8Array(await response.arrayBuffer()), 'collection');
-  }
+    function perform(name) {
+        if (actions[name])
+            actions[name]();
+        else
+            controller.run(kelvarin[name]);
+    }
 
-  fetch('collection.json').then((response) => response.json()).then(({ puzzles }) => {
-    chooser.add(puzzles.map(({ name, width, height, moves }) => ({
-      id: puzzleId({ kind: 'collection', name }),
-      kind: 'collection',
-      label: name.replace(/\.kvn$/, ''),
-      width,
-      height,
-      optimal: moves,
-      choose: () => openCollectionPuzzle(name),
-    })));
-  });
-  fetch('builtin-optimum.json').then((response) => response.json()).then((optimum) => {
-    chooser.setOptimal(Object.entries(optimum).map(([number, moves]) =>
-      [puzzleId({ kind: 'builtin', number: Number(number) }), moves]));
-  });
-  document.documentElement.dataset.ready = 'true';
+    for (const element of document.querySelectorAll('button[data-command], button[data-action]')) {
+        element.addEventListener(
+            'click', () => perform(element.dataset.command ?? element.dataset.action));
+    }
+    listenToKeys(perform);
+    listenToSwipes(document.getElementById('board'), perform);
+
+    // Progress: the fewest moves of each solved puzzle, and the last
+    // position, written a moment after the last change and when the page
+    // goes away.
+    let saveTimer = 0;
+    function rememberPosition() {
+        clearTimeout(saveTimer);
+        saveTimer = 0;
+        const source = controller.source();
+        progress.rememberPosition({
+            source,
+            bytes: source.kind === 'builtin' ? undefined : controller.openedFile.bytes,
+            history: game.recordedHistory(),
+            position: game.historyPosition(),
+        });
+    }
+
+    controller.onChange(() => {
+        const id = puzzleId(controller.source());
+        chooser.setCurrent(id);
+        if (game.solved() && progress.recordSolved(id, game.historyPosition())) chooser.refresh();
+        if (!saveTimer) saveTimer = setTimeout(rememberPosition, 300);
+    });
+    addEventListener('pagehide', rememberPosition);
+    document.addEventListener('visibilitychange', () => {
+        if (document.visibilityState === 'hidden') rememberPosition();
+    });
+
+    chooser.add(Array.from({length: kelvarin.BUILTIN_PUZZLE_COUNT}, (_, index) => {
+        const number = index + 1;
+        return {
+            id: puzzleId({kind: 'builtin', number}),
+            kind: 'builtin',
+            label: `Puzzle ${number}`,
+            ...kelvarin.builtinPuzzleSize(number),
+            choose: () => selectBuiltin(number),
+        };
+    }));
+    chooser.setCurrent(puzzleId(controller.source()));
+
+    // The shipped collection: each puzzle is opened as a puzzle file is.
+    async function openCollectionPuzzle(name) {
+        const response = await fetch(`puzzles/${encodeURIComponent(name)}`);
+        if (response.ok) openFile(name, new Uint8Array(await response.arrayBuffer()), 'collection');
+    }
+
+    fetch('collection.json').then((response) => response.json()).then(({puzzles}) => {
+        chooser.add(puzzles.map(({name, width, height, moves}) => ({
+                                    id: puzzleId({kind: 'collection', name}),
+                                    kind: 'collection',
+                                    label: name.replace(/\.kvn$/, ''),
+                                    width,
+                                    height,
+                                    optimal: moves,
+                                    choose: () => openCollectionPuzzle(name),
+                                })));
+    });
+    fetch('builtin-optimum.json').then((response) => response.json()).then((optimum) => {
+        chooser.setOptimal(Object.entries(optimum).map(
+            ([number, moves]) => [puzzleId({kind: 'builtin', number: Number(number)}), moves]));
+    });
+    document.documentElement.dataset.ready = 'true';
 }
