@@ -287,6 +287,9 @@ class Search {
         const auto limit =
             static_cast<std::size_t>(kMaxLoad * static_cast<double>(table_.Capacity()));
         if (stored + 2 * headroom > limit) {
+            // A growth can take a while on a large table: not past a limit.
+            Look();
+            if (Halted()) return false;
             const std::size_t wanted =
                 static_cast<std::size_t>(static_cast<double>(stored + 4 * headroom) / kMaxLoad);
             if (!Grow(std::max(wanted, table_.Capacity() + table_.Capacity() / 2), workers)) {

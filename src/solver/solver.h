@@ -15,14 +15,17 @@ enum class Objective : std::uint8_t { Moves, Boxes };
 
 enum class Outcome : std::uint8_t {
     Solved,      // a solution proven optimal for the objective
-    Unsolvable,  // every reachable position explored, none solved
+    Unsolvable,  // every reachable position explored or cut off by a proven rule, none solved
     Limit,       // stopped before either was known
 };
 
 // Why a search stopped early; None unless the outcome is Limit.
 enum class Stop : std::uint8_t { None, States, Memory, Time, Cancelled };
 
-// Zero means no limit.
+// Zero means no limit. The search stops before it would store more than
+// maxStates positions (on several threads it may store up to a few thousand
+// more); memory counts the position table, the frontiers and the positions
+// waiting for their turn; all are looked at many times a second.
 struct Limits {
     std::uint64_t maxStates = 0;
     std::uint64_t maxMemoryBytes = 0;
@@ -53,7 +56,10 @@ struct Pruning {
 struct SolveOptions {
     Objective objective = Objective::Moves;
     Limits limits;
-    // 1 searches on the calling thread only; 0 uses every core.
+    // 1 searches on the calling thread only and starts no thread; 0 uses
+    // every core. The outcome, the moves and (for Objective::Boxes) the box
+    // moves are the same on any number of threads; the letters, and for
+    // Objective::Moves the number of box moves among them, may differ.
     int threads = 1;
     // Called on the calling thread a few times a second while searching.
     std::function<void(const Progress&)> onProgress;
