@@ -480,6 +480,16 @@ test(
         assert.equal(await next.isVisible(), false);
     });
 
+test('Hint says so when no solution is left', async (t) => {
+    const page = await openGame(t);
+    await page.locator('#file-input').setInputFiles(path.join(fixtures, 'no-target.kvn'));
+    await untilEqual(() => title(page), 'Kelvarin [no-target.kvn] [6 x 4] (0 moves)', 'the file');
+    await page.getByRole('button', {name: 'Hint'}).click();
+    await untilEqual(
+        async () => (await solverStatus(page)).text,
+        'No solution from here: undo some moves or restart.', 'the answer');
+});
+
 test('a search can be cancelled, and a move away drops the solution shown', async (t) => {
     const page = await openGame(t);
     await page.locator('#file-input').setInputFiles(path.join(fixtures, 'wide-room.kvn'));
