@@ -28,6 +28,12 @@ struct OneWord {
     }
     static std::uint64_t Hash(Key key) { return Mix(key); }
 
+    // Whether a slot whose word reads `word` holds the key, with any tag:
+    // the words of a key are the 13 from key * 13 + 1 on.
+    static constexpr bool Holds(std::uint64_t word, const std::uint64_t*, Key key) {
+        return word - (key * kTags + 1) < kTags;
+    }
+
     static constexpr std::uint64_t Mix(std::uint64_t x) {
         x ^= x >> 31;
         x *= 0x7fb5d329728ea185ULL;
@@ -57,6 +63,9 @@ struct TwoWords {
     }
     static constexpr int TagOf(const std::uint64_t* slot) {
         return static_cast<int>(slot[1] >> 60) - 1;
+    }
+    static bool Holds(std::uint64_t, const std::uint64_t* slot, Key key) {
+        return KeyOf(slot) == key;
     }
     static std::uint64_t Hash(Key key) {
         return OneWord::Mix(static_cast<std::uint64_t>(key) ^

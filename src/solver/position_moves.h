@@ -36,7 +36,14 @@ class PositionMoves {
 
     PositionMoves(const Region& region, const Layout& layout, const DeadBoxes& dead)
         : region_(region), layout_(layout), dead_(dead), moves_(Moves()) {
-        for (int f = 0; f < layout.fields; ++f) divide_[f] = FastDivide(layout.radix[f]);
+        for (int f = 0; f < layout.fields; ++f) {
+            divide_[f] = FastDivide(layout.radix[f]);
+            radix_[f] = layout.radix[f];
+            if (f == 0) continue;
+            digitOf_[f] = layout.digitOfCell[layout.kindOf[f]].data();
+            cellOf_[f] = layout.cellOfDigit[layout.kindOf[f]].data();
+        }
+        fields_ = layout.fields;
         for (int f = 1; f < layout.fields; ++f) {
             const int kind = layout.kindOf[f];
             addend_[f] = static_cast<std::uint8_t>(
@@ -158,20 +165,19 @@ class PositionMoves {
 
     Key Encode(const Cells& cells) const {
         Key key = 0;
-        for (int f = layout_.fields - 1; f > 0; --f) {
-            key = key * layout_.radix[f] +
-                  static_cast<Key>(layout_.digitOfCell[layout_.kindOf[f]][cells[f]]);
+        for (int f = fields_ - 1; f > 0; --f) {
+            key = key * radix_[f] + static_cast<Key>(digitOf_[f][cells[f]]);
         }
-        return key * layout_.radix[0] + cells[0];
+        return key * radix_[0] + cells[0];
     }
 
     void Decode(Key key, Cells& cells) const {
-        for (int f = 0; f < layout_.fields; ++f) {
-            const Key rest = Quotient(key, f);
-            const auto digit = static_cast<std::size_t>(key - rest * layout_.radix[f]);
+        Key rest = Quotient(key, 0);
+        cells[0] = static_cast<std::uint16_t>(key - rest * radix_[0]);
+        for (int f = 1; f < fields_; ++f) {
             key = rest;
-            cells[f] = f == 0 ? static_cast<std::uint16_t>(digit)
-                              : layout_.cellOfDigit[layout_.kindOf[f]][digit];
+            rest = Quotient(key, f);
+            cells[f] = cellOf_[f][static_cast<std::size_t>(key - rest * radix_[f])];
         }
     }
 
@@ -179,15 +185,15 @@ class PositionMoves {
         if constexpr (sizeof(Key) == sizeof(std::uint64_t)) {
             return divide_[f].Divide(key);
         } else {
-            return key / layout_.radix[f];
+            return key / radix_[f];
         }
     }
 
     void Place(const Cells& cells, std::uint8_t* content) const {
-        for (int f = 1; f < layout_.fields; ++f) content[cells[f]] += addend_[f];
+        for (int f = 1; f < fields_; ++f) content[cells[f]] += addend_[f];
     }
     void Clear(const Cells& cells, std::uint8_t* content) const {
-        for (int f = 1; f < layout_.fields; ++f) content[cells[f]] = 0;
+        for (int f = 1; f < fields_; ++f) content[cells[f]] = 0;
     }
 
     const Region& region_;
@@ -196,6 +202,10 @@ class PositionMoves {
     const MoveTable& moves_;
     std::array<std::uint8_t, kMaxFields> addend_{};
     std::array<FastDivide, kMaxFields> divide_{};
+    std::array<std::uint64_t, kMaxFields> radix_{};
+    std::array<const std::int32_t*, kMaxFields> digitOf_{};  // of each box field's kind
+    std::array<const std::uint16_t*, kMaxFields> cellOf_{};
+    int fields_ = 0;
 };
 
 }  // namespace kelvarin::solver

@@ -64,7 +64,7 @@ class PositionTable {
                 ++count_;
                 return true;
             }
-            if (Format::KeyOf(slot) == key) return false;
+            if (Format::Holds(slot[kWords - 1], slot, key)) return false;
         }
     }
 
@@ -100,7 +100,7 @@ class PositionTable {
         for (std::size_t i = Home(key);; i = Next(i)) {
             const std::uint64_t* slot = slots_ + i * kWords;
             if (slot[kWords - 1] == 0) return -1;
-            if (Format::KeyOf(slot) == key) return Format::TagOf(slot);
+            if (Format::Holds(slot[kWords - 1], slot, key)) return Format::TagOf(slot);
         }
     }
 
@@ -145,7 +145,7 @@ class PositionTable {
     static bool SameKey(const std::uint64_t* slot, std::uint64_t seen,
                         const std::uint64_t* wanted) {
         if constexpr (kWords == 1) {
-            return (seen - 1) / kTags == (wanted[0] - 1) / kTags;
+            return Format::Holds(seen, slot, (wanted[0] - 1) / kTags);
         } else {
             constexpr std::uint64_t kKeyMask = (1ULL << 60) - 1;
             if ((seen & kKeyMask) != (wanted[kWords - 1] & kKeyMask)) return false;
