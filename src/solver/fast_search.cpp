@@ -312,11 +312,18 @@ class Search {
             return false;
         }
         const std::size_t slice = (table_.Capacity() + workers - 1) / workers;
+        // In steps, so that a limit or a cancel is seen during a long growth;
+        // the old table stays whole until the new one is complete.
+        constexpr std::size_t kStep = std::size_t{1} << 16;
         const std::function<void(int)> job = [&](int id) {
-            const std::size_t begin = std::min(table_.Capacity(), slice * id);
-            table_.CopyInto(bigger, begin, std::min(table_.Capacity(), begin + slice), workers > 1);
+            const std::size_t end = std::min(table_.Capacity(), slice * (id + 1));
+            for (std::size_t at = std::min(end, slice * id); at < end && !Halted(); at += kStep) {
+                table_.CopyInto(bigger, at, std::min(end, at + kStep), workers > 1);
+                if (id == 0) Look();
+            }
         };
         pool_.Run(workers, job);
+        if (Halted()) return false;
         table_.Swap(bigger);
         return true;
     }

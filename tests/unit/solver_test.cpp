@@ -146,6 +146,21 @@ TEST(Solver, EveryFeatureAsThePlainSearch) {
     }
 }
 
+// A byte that is no cell code stands like a wall; a player's square that
+// holds no player allows no move at all.
+TEST(Solver, OddBoardsAsThePlainSearch) {
+    auto blocked = Builtin(3);
+    CellAt(*blocked, 2, 3) = static_cast<CellCode>(200);
+    ExpectAsReference(*blocked, Objective::Moves);
+    ExpectAsReference(*blocked, Objective::Boxes);
+
+    auto nobody = Builtin(1);
+    nobody->playerCol = 1;
+    EXPECT_EQ(solver::Solve(*nobody, {}).outcome, Outcome::Unsolvable);
+    CellAt(*nobody, 2, 1) = Floor;
+    EXPECT_EQ(solver::Solve(*nobody, {}).outcome, Outcome::Solved);
+}
+
 // Every rule must have cut something somewhere, or the comparisons above
 // would prove nothing about it.
 TEST(Solver, EveryPruningRuleCutsPositionsSomewhere) {
