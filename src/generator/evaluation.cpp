@@ -1,0 +1,73 @@
+#include "generator/evaluation.h"
+
+#include <array>
+#include <memory>
+
+#include "app/solution_text.h"
+
+namespace kelvarin::generator {
+namespace {
+
+// Walking is cheap to make long and dull to do: box moves count double, and
+// floor the solution never touches counts against the puzzle.
+constexpr int kBoxLetterWeight = 1;
+constexpr int kUnusedSquareWeight = 2;
+
+bool IsBoxLetter(char letter) {
+    const std::optional<Move> move = LetterMove(letter);
+    return move && move->kind != MoveKind::Step;
+}
+
+int UnusedSquares(const Puzzle& puzzle, std::string_view solution) {
+    auto game = std::make_unique<GameState>();
+    SetUpGame(puzzle, *game);
+    std::array<bool, CellCount> visited{};
+    const auto visit = [&] {
+        visited[static_cast<std::size_t>(CellIndex(game->playerRow, game->playerCol))] = true;
+    };
+    visit();
+    ReplaySolution(*game, solution, visit);
+    int unused = 0;
+    for (int row = 0; row < puzzle.height; ++row) {
+        for (int col = 0; col < puzzle.width; ++col) {
+            const auto index = static_cast<std::size_t>(CellIndex(row, col));
+            if (puzzle.cells[index] == Floor && !visited[index]) ++unused;
+        }
+    }
+    return unused;
+}
+
+}  // namespace
+
+solver::SolveResult SolvePuzzle(const Puzzle& puzzle, solver::Objective objective,
+                                std::uint64_t maxStates, const std::atomic<bool>* cancel) {
+    auto game = std::make_unique<GameState>();
+    SetUpGame(puzzle, *game);
+    solver::SolveOptions options;
+    options.objective = objective;
+    options.limits.maxStates = maxStates;
+    options.threads = 1;
+    options.cancel = cancel;
+    return solver::Solve(*game, options);
+}
+
+Evaluation Evaluate(const Puzzle& puzzle, std::uint64_t maxStates,
+                    const std::atomic<bool>* cancel) {
+    const solver::SolveResult result =
+        SolvePuzzle(puzzle, solver::Objective::Moves, maxStates, cancel);
+    Evaluation evaluation;
+    evaluation.explored = result.explored.states;
+    if (result.outcome != solver::Outcome::Solved || result.moves > HistoryCapacity) {
+        return evaluation;
+    }
+    evaluation.solved = true;
+    evaluation.moves = result.moves;
+    evaluation.solution = result.solution;
+    for (char letter : result.solution) evaluation.boxLetters += IsBoxLetter(letter);
+    evaluation.unusedSquares = UnusedSquares(puzzle, result.solution);
+    evaluation.score = evaluation.moves + kBoxLetterWeight * evaluation.boxLetters -
+                       kUnusedSquareWeight * evaluation.unusedSquares;
+    return evaluation;
+}
+
+}  // namespace kelvarin::generator

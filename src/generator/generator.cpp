@@ -1,0 +1,92 @@
+#include "generator/generator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "generator/puzzle_text.h"
+#include "generator/search.h"
+
+namespace kelvarin::generator {
+namespace {
+
+// Raises the flag once the time is up; nothing when there is no limit.
+class Deadline {
+  public:
+    Deadline(double seconds, std::atomic<bool>& flag) {
+        if (seconds <= 0) return;
+        const auto end = std::chrono::steady_clock::now() +
+                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(seconds));
+        timer_ = std::jthread([this, end, &flag](std::stop_token token) {
+            std::unique_lock lock(mutex_);
+            if (!wake_.wait_until(lock, token, end, [] { return false; })) flag = true;
+        });
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::jthread timer_;
+};
+
+GeneratedPuzzle Describe(const Found& found) {
+    return GeneratedPuzzle{
+        .text = PuzzleText(found.puzzle),
+        .width = found.puzzle.width,
+        .height = found.puzzle.height,
+        .moves = found.evaluation.moves,
+        .boxMoves = found.boxMoves,
+        .solution = found.evaluation.solution,
+        .explored = found.evaluation.explored,
+    };
+}
+
+bool IsNew(const std::vector<GeneratedPuzzle>& made, const std::string& text) {
+    return std::none_of(made.begin(), made.end(),
+                        [&](const GeneratedPuzzle& p) { return p.text == text; });
+}
+
+}  // namespace
+
+GenerateResult Generate(const Request& request, const RunControl& control) {
+    std::atomic<bool> stop{false};
+    const Deadline deadline(control.timeLimitSeconds, stop);
+    GenerateResult result;
+    for (int index = 0; index < request.count && !stop; ++index) {
+        GenerateProgress progress{.found = index, .count = request.count,
+                                  .steps = StepsFor(request)};
+        const SearchSetup setup{
+            .request = request,
+            .threads = control.threads,
+            .stop = &stop,
+            .onStep =
+                [&](int step, const std::optional<Found>& best) {
+                    progress.step = step;
+                    progress.bestMoves = best ? best->evaluation.moves : 0;
+                    if (control.onProgress) control.onProgress(progress);
+                },
+        };
+        bool made = false;
+        for (int attempt = 0; attempt < RunsPerPuzzle && !made && !stop; ++attempt) {
+            const std::optional<Found> found = SearchPuzzle(setup, index, attempt);
+            if (!found || found->evaluation.moves < request.minMoves) continue;
+            GeneratedPuzzle puzzle = Describe(*found);
+            if (!IsNew(result.puzzles, puzzle.text)) continue;
+            result.puzzles.push_back(std::move(puzzle));
+            made = true;
+        }
+        if (!made && !stop) {
+            result.status = GenerateStatus::NotFound;
+            return result;
+        }
+    }
+    const bool all = static_cast<int>(result.puzzles.size()) == request.count;
+    result.status = all ? GenerateStatus::Done : GenerateStatus::TimeUp;
+    return result;
+}
+
+}  // namespace kelvarin::generator

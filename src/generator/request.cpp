@@ -1,0 +1,61 @@
+#include "generator/request.h"
+
+#include "generator/puzzle_check.h"
+#include "model/game_state.h"
+
+namespace kelvarin::generator {
+namespace {
+
+constexpr int kMaxSteps = 1'000'000;
+constexpr int kMaxCount = 10'000;
+
+int InnerSquares(const Request& request) { return (request.width - 2) * (request.height - 2); }
+
+std::string Size(const Request& request) {
+    return std::to_string(request.width) + "x" + std::to_string(request.height);
+}
+
+}  // namespace
+
+int BoxCount(const Request& request) {
+    return 2 * request.marked + request.plainLarge + request.plainSmall;
+}
+
+std::string RequestProblem(const Request& request) {
+    if (request.width < PuzzleMinSide || request.width > PuzzleMaxSide ||
+        request.height < PuzzleMinSide || request.height > PuzzleMaxSide) {
+        return "the size " + Size(request) + " is out of range: width and height are 3 to 50";
+    }
+    if (request.marked < 1) return "a puzzle needs at least one marked pair";
+    if (request.plainLarge < 0 || request.plainSmall < 0) {
+        return "the numbers of plain boxes cannot be negative";
+    }
+    if (BoxCount(request) + 1 > InnerSquares(request)) {
+        return std::to_string(BoxCount(request)) + " boxes and the player do not fit in the " +
+               std::to_string(InnerSquares(request)) + " squares inside the walls of a " +
+               Size(request) + " puzzle";
+    }
+    if (request.minMoves < 1 || request.minMoves > HistoryCapacity) {
+        return "the least number of moves must be 1 to " + std::to_string(HistoryCapacity);
+    }
+    if (request.count < 1 || request.count > kMaxCount) {
+        return "the count must be 1 to " + std::to_string(kMaxCount);
+    }
+    if (request.steps < 0 || request.steps > kMaxSteps) {
+        return "the steps must be 1 to " + std::to_string(kMaxSteps) + " (0 picks by size)";
+    }
+    return "";
+}
+
+// Larger rooms take more steps to shape and more positions to prove.
+int StepsFor(const Request& request) {
+    if (request.steps > 0) return request.steps;
+    return 200 + 4 * InnerSquares(request);
+}
+
+std::uint64_t MaxStatesFor(const Request& request) {
+    if (request.maxStates > 0) return request.maxStates;
+    return 2'000'000;
+}
+
+}  // namespace kelvarin::generator

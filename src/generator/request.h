@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kelvarin::generator {
+
+// What to make. Every field takes part in the result: the same request gives
+// the same puzzles, byte for byte, on any machine and with any threads.
+struct Request {
+    int width = 8;
+    int height = 8;
+    int marked = 2;  // marked pairs: a marked large and a marked small box each
+    int plainLarge = 0;
+    int plainSmall = 0;
+    int minMoves = 1;  // the least optimal solution length accepted
+    int count = 1;
+    std::uint64_t seed = 1;
+    int steps = 0;                 // improvement steps per puzzle; 0 picks by size
+    std::uint64_t maxStates = 0;   // positions one proof may store; 0 picks by size
+};
+
+// Why the request cannot be met, as a sentence; empty when it can be tried.
+std::string RequestProblem(const Request& request);
+
+// The steps and the states limit the request runs with, its zeros resolved.
+int StepsFor(const Request& request);
+std::uint64_t MaxStatesFor(const Request& request);
+
+int BoxCount(const Request& request);
+
+}  // namespace kelvarin::generator

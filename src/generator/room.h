@@ -1,0 +1,23 @@
+#pragma once
+
+#include "generator/puzzle.h"
+#include "generator/random.h"
+#include "generator/request.h"
+
+namespace kelvarin::generator {
+
+// A room of the request's size and boxes: walls round it, walls scattered
+// inside, the boxes and the player on random floor squares, each box open
+// to a random side.
+Puzzle RandomPuzzle(const Request& request, Random& random);
+
+// Changes the puzzle a little: a wall added, removed or moved, a box moved
+// or turned, two boxes swapped, or the player moved. Keeps the boxes, the
+// border and the player on plain floor.
+void Mutate(Puzzle& puzzle, Random& random);
+
+// Walls in the floor the player can never reach. False when a box stands
+// out of reach, since such a puzzle cannot use it.
+bool WallInUnreachable(Puzzle& puzzle);
+
+}  // namespace kelvarin::generator

@@ -1,0 +1,205 @@
+#include "generator/search.h"
+
+#include <vector>
+
+#include "generator/parallel.h"
+#include "generator/random.h"
+#include "generator/room.h"
+
+namespace kelvarin::generator {
+namespace {
+
+// Candidates per step: fixed, so that the threads only share out the work.
+constexpr int kBatch = 16;
+// Batches of random rooms tried before a run gives up on finding a solvable one.
+constexpr int kSeedBatches = 64;
+// The annealing temperature, in score points, falls linearly over a cycle
+// of steps; each cycle starts again from the best puzzle, so a long search
+// is many short ones and any budget of steps is used alike.
+constexpr double kStartTemperature = 8.0;
+constexpr double kEndTemperature = 0.5;
+constexpr int kCycle = 200;
+
+struct Candidate {
+    Puzzle puzzle;
+    Evaluation evaluation;
+};
+
+bool Stopped(const SearchSetup& setup) { return setup.stop && setup.stop->load(); }
+
+// Larger is better: reaching the least moves first, then the score.
+bool Better(const Request& request, const Evaluation& a, const Evaluation& b) {
+    const bool aReaches = a.moves >= request.minMoves;
+    const bool bReaches = b.moves >= request.minMoves;
+    if (aReaches != bReaches) return aReaches;
+    return a.score > b.score;
+}
+
+class Run {
+  public:
+    Run(const SearchSetup& setup, int index, int attempt)
+        : setup_(setup),
+          index_(static_cast<std::uint64_t>(index)),
+          attempt_(static_cast<std::uint64_t>(attempt)),
+          maxStates_(MaxStatesFor(setup.request)),
+          random_(DeriveSeed(setup.request.seed, index_, attempt_, 0, 0)) {}
+
+    std::optional<Found> Go() {
+        if (!Start()) return best_;
+        const int steps = StepsFor(setup_.request);
+        for (int step = 0; step < steps && !Stopped(setup_); ++step) {
+            if (!Step(step)) break;
+            if (setup_.onStep) setup_.onStep(step + 1, best_);
+        }
+        return best_;
+    }
+
+  private:
+    std::uint64_t CandidateSeed(std::uint64_t phase, int i) const {
+        return DeriveSeed(setup_.request.seed, index_, attempt_, phase,
+                          static_cast<std::uint64_t>(i));
+    }
+
+    // Evaluates the batch made by `make`; false when a stop cut it short.
+    template <typename Make>
+    bool EvaluateBatch(std::vector<Candidate>& batch, Make make) {
+        batch.assign(kBatch, Candidate{});
+        ParallelFor(kBatch, setup_.threads, [&](int i) {
+            Candidate& candidate = batch[static_cast<std::size_t>(i)];
+            candidate.puzzle = make(i);
+            if (WallInUnreachable(candidate.puzzle)) {
+                candidate.evaluation = Evaluate(candidate.puzzle, maxStates_, setup_.stop);
+            }
+        });
+        return !Stopped(setup_);
+    }
+
+    // The best solved candidate, the first of equals; -1 for none.
+    int Choose(const std::vector<Candidate>& batch) const {
+        int chosen = -1;
+        for (int i = 0; i < kBatch; ++i) {
+            const Evaluation& e = batch[static_cast<std::size_t>(i)].evaluation;
+            if (!e.solved) continue;
+            if (chosen < 0 || Better(setup_.request, e,
+                                     batch[static_cast<std::size_t>(chosen)].evaluation)) {
+                chosen = i;
+            }
+        }
+        return chosen;
+    }
+
+    bool Start() {
+        std::vector<Candidate> batch;
+        for (int round = 0; round < kSeedBatches; ++round) {
+            const bool whole = EvaluateBatch(batch, [&](int i) {
+                Random random(CandidateSeed(0, round * kBatch + i));
+                return RandomPuzzle(setup_.request, random);
+            });
+            if (!whole) return false;
+            const int chosen = Choose(batch);
+            if (chosen < 0) continue;
+            current_ = batch[static_cast<std::size_t>(chosen)];
+            Offer(current_);
+            return !Stopped(setup_);
+        }
+        return false;
+    }
+
+    bool Step(int step) {
+        std::vector<Candidate> batch;
+        const bool whole = EvaluateBatch(batch, [&](int i) {
+            Random random(CandidateSeed(static_cast<std::uint64_t>(step) + 1, i));
+            Puzzle puzzle = current_.puzzle;
+            Mutate(puzzle, random);
+            return puzzle;
+        });
+        if (!whole) return false;
+        // One draw per step whatever happens, so that the run's random
+        // numbers never depend on how the batch turned out.
+        const double draw = static_cast<double>(random_.Below(1u << 20)) / (1u << 20);
+        const int chosen = Choose(batch);
+        if (chosen >= 0) {
+            const Candidate& candidate = batch[static_cast<std::size_t>(chosen)];
+            if (Accept(candidate.evaluation, draw, step)) current_ = candidate;
+            if (!Offer(candidate)) return false;
+        }
+        if ((step + 1) % kCycle == 0) current_ = Candidate{best_->puzzle, best_->evaluation};
+        return true;
+    }
+
+    // Better is always taken; worse with a chance that shrinks with the loss
+    // and the temperature (T / (T + loss): plain arithmetic, the same
+    // everywhere, where exp() may differ in its last bit between libraries).
+    bool Accept(const Evaluation& candidate, double draw, int step) const {
+        const int loss = current_.evaluation.score - candidate.score;
+        if (!Better(setup_.request, current_.evaluation, candidate)) return true;
+        if (candidate.moves < setup_.request.minMoves &&
+            current_.evaluation.moves >= setup_.request.minMoves) {
+            return false;
+        }
+        const double progress = static_cast<double>(step % kCycle) / kCycle;
+        const double temperature =
+            kStartTemperature + (kEndTemperature - kStartTemperature) * progress;
+        return draw < temperature / (temperature + loss);
+    }
+
+    // Makes the candidate the best when it beats it and every box in it is
+    // needed; false when a stop cut the checks short.
+    bool Offer(const Candidate& candidate) {
+        if (best_ && !Better(setup_.request, candidate.evaluation, best_->evaluation)) return true;
+        const std::optional<int> boxMoves = CheckBoxes(candidate);
+        if (Stopped(setup_)) return false;
+        if (!boxMoves) return true;
+        best_ = Found{candidate.puzzle, candidate.evaluation, *boxMoves};
+        return true;
+    }
+
+    // The fewest box moves, when that is proven and no plain box can be
+    // taken out without changing the optimum (marked boxes are needed by
+    // the goal itself: every marked large box ends up holding one).
+    std::optional<int> CheckBoxes(const Candidate& candidate) const;
+
+    const SearchSetup& setup_;
+    std::uint64_t index_;
+    std::uint64_t attempt_;
+    std::uint64_t maxStates_;
+    Random random_;
+    Candidate current_;
+    std::optional<Found> best_;
+};
+
+std::optional<int> Run::CheckBoxes(const Candidate& candidate) const {
+    std::vector<std::size_t> plainBoxes;
+    for (std::size_t index = 0; index < candidate.puzzle.cells.size(); ++index) {
+        const CellCode code = candidate.puzzle.cells[index];
+        if (code >= LargeE && code <= SmallN) plainBoxes.push_back(index);
+    }
+    std::vector<solver::SolveResult> results(plainBoxes.size() + 1);
+    ParallelFor(static_cast<int>(results.size()), setup_.threads, [&](int job) {
+        Puzzle puzzle = candidate.puzzle;
+        auto objective = solver::Objective::Boxes;
+        if (job > 0) {
+            puzzle.cells[plainBoxes[static_cast<std::size_t>(job - 1)]] = Floor;
+            objective = solver::Objective::Moves;
+        }
+        results[static_cast<std::size_t>(job)] =
+            SolvePuzzle(puzzle, objective, maxStates_, setup_.stop);
+    });
+    if (results.front().outcome != solver::Outcome::Solved) return std::nullopt;
+    for (std::size_t job = 1; job < results.size(); ++job) {
+        const solver::SolveResult& without = results[job];
+        const bool unknown = without.outcome == solver::Outcome::Limit;
+        const bool same = without.outcome == solver::Outcome::Solved &&
+                          without.moves == candidate.evaluation.moves;
+        if (unknown || same) return std::nullopt;
+    }
+    return results.front().boxMoves;
+}
+
+}  // namespace
+
+std::optional<Found> SearchPuzzle(const SearchSetup& setup, int index, int attempt) {
+    return Run(setup, index, attempt).Go();
+}
+
+}  // namespace kelvarin::generator

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <optional>
+
+#include "generator/evaluation.h"
+#include "generator/puzzle.h"
+#include "generator/request.h"
+
+namespace kelvarin::generator {
+
+// A puzzle with its optimum proven and every box shown to be needed.
+struct Found {
+    Puzzle puzzle;
+    Evaluation evaluation;
+    int boxMoves = 0;  // the fewest box moves, proven separately
+};
+
+struct SearchSetup {
+    const Request& request;
+    int threads = 1;
+    const std::atomic<bool>* stop = nullptr;  // set once time is up
+    std::function<void(int step, const std::optional<Found>& best)> onStep;
+};
+
+// One improvement run for puzzle `index`, its randomness drawn from the
+// request's seed, the index and the attempt alone. Answers the best puzzle
+// found, preferring those that reach the request's least moves, or nothing
+// when no solvable room turned up. A stop ends the run after the last whole
+// step; the step in flight is thrown away.
+std::optional<Found> SearchPuzzle(const SearchSetup& setup, int index, int attempt);
+
+}  // namespace kelvarin::generator
