@@ -8,8 +8,6 @@
 namespace kelvarin::generator {
 namespace {
 
-// Walking is cheap to make long and dull to do: box moves count double, and
-// floor the solution never touches counts against the puzzle.
 constexpr int kBoxLetterWeight = 1;
 constexpr int kUnusedSquareWeight = 2;
 
@@ -39,6 +37,11 @@ int UnusedSquares(const Puzzle& puzzle, std::string_view solution) {
 
 }  // namespace
 
+int ScoreOf(const Evaluation& evaluation) {
+    return evaluation.moves + kBoxLetterWeight * evaluation.boxLetters -
+           kUnusedSquareWeight * evaluation.unusedSquares;
+}
+
 solver::SolveResult SolvePuzzle(const Puzzle& puzzle, solver::Objective objective,
                                 std::uint64_t maxStates, const std::atomic<bool>* cancel) {
     auto game = std::make_unique<GameState>();
@@ -65,8 +68,7 @@ Evaluation Evaluate(const Puzzle& puzzle, std::uint64_t maxStates,
     evaluation.solution = result.solution;
     for (char letter : result.solution) evaluation.boxLetters += IsBoxLetter(letter);
     evaluation.unusedSquares = UnusedSquares(puzzle, result.solution);
-    evaluation.score = evaluation.moves + kBoxLetterWeight * evaluation.boxLetters -
-                       kUnusedSquareWeight * evaluation.unusedSquares;
+    evaluation.score = ScoreOf(evaluation);
     return evaluation;
 }
 

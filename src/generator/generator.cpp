@@ -57,8 +57,8 @@ GenerateResult Generate(const Request& request, const RunControl& control) {
     const Deadline deadline(control.timeLimitSeconds, stop);
     GenerateResult result;
     for (int index = 0; index < request.count && !stop; ++index) {
-        GenerateProgress progress{.found = index, .count = request.count,
-                                  .steps = StepsFor(request)};
+        GenerateProgress progress{
+            .found = index, .count = request.count, .steps = StepsFor(request)};
         const SearchSetup setup{
             .request = request,
             .threads = control.threads,

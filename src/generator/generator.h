@@ -17,9 +17,9 @@ struct GeneratedPuzzle {
     std::string text;  // the puzzle file
     int width = 0;
     int height = 0;
-    int moves = 0;           // the fewest moves that solve it
-    int boxMoves = 0;        // the fewest box moves that solve it
-    std::string solution;    // one solution of `moves` letters
+    int moves = 0;               // the fewest moves that solve it
+    int boxMoves = 0;            // the fewest box moves that solve it
+    std::string solution;        // one solution of `moves` letters
     std::uint64_t explored = 0;  // positions stored to prove `moves` optimal
 };
 

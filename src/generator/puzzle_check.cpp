@@ -1,6 +1,5 @@
 #include "generator/puzzle_check.h"
 
-
 #include "model/completion.h"
 
 namespace kelvarin::generator {
@@ -32,8 +31,8 @@ PuzzleProblem CheckSquare(const GameState& game, int row, int col, int& players)
 }  // namespace
 
 PuzzleProblem CheckPuzzle(const GameState& game) {
-    if (game.width < PuzzleMinSide || game.width > PuzzleMaxSide ||
-        game.height < PuzzleMinSide || game.height > PuzzleMaxSide) {
+    if (game.width < PuzzleMinSide || game.width > PuzzleMaxSide || game.height < PuzzleMinSide ||
+        game.height > PuzzleMaxSide) {
         return PuzzleProblem::SizeOutOfRange;
     }
     int players = 0;

@@ -11,12 +11,12 @@ inline constexpr int PuzzleMaxSide = BoardSize;
 
 enum class PuzzleProblem {
     None,
-    SizeOutOfRange,    // a side below 3 or above 50
-    OpenBorder,        // a square of the outer rows or columns is not a wall
-    NotAStartSquare,   // a box inside another, the player inside a box, or no code
-    OutsideNotFloor,   // a square outside the rectangle holds anything but Floor
-    PlayerCount,       // not exactly one player
-    PlayerMisplaced,   // playerRow, playerCol do not name the player's square
+    SizeOutOfRange,   // a side below 3 or above 50
+    OpenBorder,       // a square of the outer rows or columns is not a wall
+    NotAStartSquare,  // a box inside another, the player inside a box, or no code
+    OutsideNotFloor,  // a square outside the rectangle holds anything but Floor
+    PlayerCount,      // not exactly one player
+    PlayerMisplaced,  // playerRow, playerCol do not name the player's square
     AlreadySolved,
 };
 

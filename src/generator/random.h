@@ -32,7 +32,7 @@ constexpr std::uint64_t DeriveSeed(std::uint64_t seed, std::uint64_t a, std::uin
 // integers alone (no library distributions), so a seed gives the same
 // numbers on every platform.
 class Random {
-public:
+  public:
     explicit constexpr Random(std::uint64_t seed) {
         for (std::uint64_t& word : state_) word = SplitMix64(seed);
     }
@@ -68,7 +68,7 @@ public:
         return Below(denominator) < numerator;
     }
 
-private:
+  private:
     static constexpr std::uint64_t Rotl(std::uint64_t x, int k) {
         return (x << k) | (x >> (64 - k));
     }

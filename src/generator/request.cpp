@@ -47,15 +47,16 @@ std::string RequestProblem(const Request& request) {
     return "";
 }
 
-// Larger rooms take more steps to shape and more positions to prove.
+// Four cycles of improvement: from a random room, from a fresh one, and
+// twice more from the best of either.
 int StepsFor(const Request& request) {
     if (request.steps > 0) return request.steps;
-    return 200 + 4 * InnerSquares(request);
+    return 400;
 }
 
 std::uint64_t MaxStatesFor(const Request& request) {
     if (request.maxStates > 0) return request.maxStates;
-    return 2'000'000;
+    return 250'000;
 }
 
 }  // namespace kelvarin::generator

@@ -16,8 +16,8 @@ struct Request {
     int minMoves = 1;  // the least optimal solution length accepted
     int count = 1;
     std::uint64_t seed = 1;
-    int steps = 0;                 // improvement steps per puzzle; 0 picks by size
-    std::uint64_t maxStates = 0;   // positions one proof may store; 0 picks by size
+    int steps = 0;                // improvement steps per puzzle; 0 picks by size
+    std::uint64_t maxStates = 0;  // positions one proof may store; 0 picks by size
 };
 
 // Why the request cannot be met, as a sentence; empty when it can be tried.

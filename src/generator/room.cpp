@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "model/content_types.h"
 #include "model/direction.h"
 
 namespace kelvarin::generator {
@@ -60,8 +61,8 @@ void MovePlayerTo(Puzzle& puzzle, int index) {
 void Swap(Puzzle& puzzle, int a, int b) { std::swap(At(puzzle, a), At(puzzle, b)); }
 
 void ToggleWall(Puzzle& puzzle, Random& random) {
-    const int square = Pick(
-        InnerSquares(puzzle, [](CellCode c) { return c == Wall || c == Floor; }), random);
+    const int square =
+        Pick(InnerSquares(puzzle, [](CellCode c) { return c == Wall || c == Floor; }), random);
     if (square >= 0) At(puzzle, square) = At(puzzle, square) == Wall ? Floor : Wall;
 }
 
@@ -168,6 +169,29 @@ Puzzle WalledRoom(const Request& request) {
     return puzzle;
 }
 
+// A marked small box and a marked large box in line with a floor square
+// behind them, both open towards it: one step in and one carry solve the
+// pair. Random rooms are seldom solvable; rooms made of such pairs mostly
+// are, and the search takes them apart from there. False when no three
+// squares in a line were free.
+bool PlacePairOneMoveApart(Puzzle& puzzle, Random& random) {
+    constexpr int kTries = 20;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        const int small = Pick(SquaresHolding(puzzle, Floor), random);
+        const auto direction = static_cast<Direction>(random.Below(DirectionCount));
+        const int step = RowStep(direction) * BoardSize + ColStep(direction);
+        const int behind = small - step;
+        const int large = small + step;
+        if (small < 0 || !IsInner(puzzle, behind) || !IsInner(puzzle, large)) continue;
+        if (At(puzzle, behind) != Floor || At(puzzle, large) != Floor) continue;
+        const int open = static_cast<int>(Opposite(FrontSide(direction)));
+        At(puzzle, small) = Turned(MarkedSmallE, open);
+        At(puzzle, large) = Turned(MarkedLargeE, open);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Puzzle RandomPuzzle(const Request& request, Random& random) {
@@ -175,19 +199,26 @@ Puzzle RandomPuzzle(const Request& request, Random& random) {
     At(puzzle, CellIndex(1, 1)) = Player;  // moved below, once the boxes stand
     puzzle.playerRow = 1;
     puzzle.playerCol = 1;
-    for (CellCode box : RequestedBoxes(request)) {
+    const bool pairsHome = random.Chance(1, 2);
+    int pairsPlaced = 0;
+    for (int i = 0; pairsHome && i < request.marked; ++i)
+        pairsPlaced += PlacePairOneMoveApart(puzzle, random);
+    std::vector<CellCode> boxes = RequestedBoxes(request);
+    boxes.erase(boxes.begin(), boxes.begin() + 2 * pairsPlaced);
+    for (CellCode box : boxes) {
         At(puzzle, Pick(SquaresHolding(puzzle, Floor), random)) =
             Turned(box, static_cast<int>(random.Below(kSides)));
     }
     MovePlayerAnywhere(puzzle, random);
     const int free = static_cast<int>(SquaresHolding(puzzle, Floor).size());
-    const int walls = free * random.Between(0, 30) / 100;
+    const int walls = free * random.Between(pairsHome ? 0 : 15, pairsHome ? 30 : 45) / 100;
     for (int i = 0; i < walls; ++i) At(puzzle, Pick(SquaresHolding(puzzle, Floor), random)) = Wall;
     return puzzle;
 }
 
 void Mutate(Puzzle& puzzle, Random& random) {
-    const int times = 1 + static_cast<int>(random.Chance(1, 3)) + static_cast<int>(random.Chance(1, 6));
+    const int times =
+        1 + static_cast<int>(random.Chance(1, 3)) + static_cast<int>(random.Chance(1, 6));
     for (int i = 0; i < times; ++i) MutateOnce(puzzle, random);
 }
 

@@ -1,7 +1,9 @@
 #include "generator/search.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "generator/farthest.h"
 #include "generator/parallel.h"
 #include "generator/random.h"
 #include "generator/room.h"
@@ -10,15 +12,25 @@ namespace kelvarin::generator {
 namespace {
 
 // Candidates per step: fixed, so that the threads only share out the work.
-constexpr int kBatch = 16;
+constexpr int kBatch = 64;
 // Batches of random rooms tried before a run gives up on finding a solvable one.
 constexpr int kSeedBatches = 64;
 // The annealing temperature, in score points, falls linearly over a cycle
-// of steps; each cycle starts again from the best puzzle, so a long search
-// is many short ones and any budget of steps is used alike.
+// of steps; each cycle starts again, so a long search is many short ones
+// and any budget of steps is used alike.
 constexpr double kStartTemperature = 8.0;
 constexpr double kEndTemperature = 0.5;
-constexpr int kCycle = 200;
+constexpr int kCycle = 100;
+// A candidate may store this many times the positions of the puzzle it was
+// made from, and at least the floor: proofs that stray far from the present
+// size are cut off early instead of holding up the whole step.
+constexpr std::uint64_t kStatesGrowth = 2;
+constexpr std::uint64_t kStatesFloor = 20'000;
+// Random rooms may store more: any solvable one is a start.
+constexpr std::uint64_t kStartStates = 30'000;
+
+// Phases of fresh starts are numbered apart from the steps.
+constexpr std::uint64_t kFreshPhase = 1ULL << 40;
 
 struct Candidate {
     Puzzle puzzle;
@@ -62,16 +74,22 @@ class Run {
 
     // Evaluates the batch made by `make`; false when a stop cut it short.
     template <typename Make>
-    bool EvaluateBatch(std::vector<Candidate>& batch, Make make) {
+    bool EvaluateBatch(std::vector<Candidate>& batch, std::uint64_t maxStates, Make make) {
         batch.assign(kBatch, Candidate{});
         ParallelFor(kBatch, setup_.threads, [&](int i) {
             Candidate& candidate = batch[static_cast<std::size_t>(i)];
             candidate.puzzle = make(i);
-            if (WallInUnreachable(candidate.puzzle)) {
-                candidate.evaluation = Evaluate(candidate.puzzle, maxStates_, setup_.stop);
-            }
+            if (!WallInUnreachable(candidate.puzzle)) return;
+            std::optional<FarthestStart> start = FindFarthestStart(candidate.puzzle, maxStates);
+            if (!start) return;
+            candidate.puzzle = start->puzzle;
+            candidate.evaluation = start->evaluation;
         });
         return !Stopped(setup_);
+    }
+
+    std::uint64_t StatesLimit(std::uint64_t parentStates) const {
+        return std::min(maxStates_, std::max(kStatesFloor, kStatesGrowth * parentStates));
     }
 
     // The best solved candidate, the first of equals; -1 for none.
@@ -80,19 +98,21 @@ class Run {
         for (int i = 0; i < kBatch; ++i) {
             const Evaluation& e = batch[static_cast<std::size_t>(i)].evaluation;
             if (!e.solved) continue;
-            if (chosen < 0 || Better(setup_.request, e,
-                                     batch[static_cast<std::size_t>(chosen)].evaluation)) {
+            if (chosen < 0 ||
+                Better(setup_.request, e, batch[static_cast<std::size_t>(chosen)].evaluation)) {
                 chosen = i;
             }
         }
         return chosen;
     }
 
-    bool Start() {
+    // A solvable random room to go on from; its random numbers are those of
+    // the phase.
+    bool Start(std::uint64_t phase = 0) {
         std::vector<Candidate> batch;
         for (int round = 0; round < kSeedBatches; ++round) {
-            const bool whole = EvaluateBatch(batch, [&](int i) {
-                Random random(CandidateSeed(0, round * kBatch + i));
+            const bool whole = EvaluateBatch(batch, std::min(maxStates_, kStartStates), [&](int i) {
+                Random random(CandidateSeed(phase, round * kBatch + i));
                 return RandomPuzzle(setup_.request, random);
             });
             if (!whole) return false;
@@ -107,12 +127,13 @@ class Run {
 
     bool Step(int step) {
         std::vector<Candidate> batch;
-        const bool whole = EvaluateBatch(batch, [&](int i) {
-            Random random(CandidateSeed(static_cast<std::uint64_t>(step) + 1, i));
-            Puzzle puzzle = current_.puzzle;
-            Mutate(puzzle, random);
-            return puzzle;
-        });
+        const bool whole =
+            EvaluateBatch(batch, StatesLimit(current_.evaluation.explored), [&](int i) {
+                Random random(CandidateSeed(static_cast<std::uint64_t>(step) + 1, i));
+                Puzzle puzzle = current_.puzzle;
+                Mutate(puzzle, random);
+                return puzzle;
+            });
         if (!whole) return false;
         // One draw per step whatever happens, so that the run's random
         // numbers never depend on how the batch turned out.
@@ -123,7 +144,11 @@ class Run {
             if (Accept(candidate.evaluation, draw, step)) current_ = candidate;
             if (!Offer(candidate)) return false;
         }
-        if ((step + 1) % kCycle == 0) current_ = Candidate{best_->puzzle, best_->evaluation};
+        if ((step + 1) % kCycle != 0) return true;
+        // Cycles take turns: one from a fresh room, one from the best so far.
+        const int cycle = (step + 1) / kCycle;
+        if (cycle % 2 == 1) return Start(kFreshPhase + static_cast<std::uint64_t>(cycle));
+        if (best_) current_ = Candidate{best_->puzzle, best_->evaluation};
         return true;
     }
 
@@ -147,10 +172,14 @@ class Run {
     // needed; false when a stop cut the checks short.
     bool Offer(const Candidate& candidate) {
         if (best_ && !Better(setup_.request, candidate.evaluation, best_->evaluation)) return true;
+        Evaluation proven = Evaluate(candidate.puzzle, maxStates_, setup_.stop);
+        if (Stopped(setup_)) return false;
+        if (!proven.solved || proven.moves != candidate.evaluation.moves) return true;
+        proven.score = candidate.evaluation.score;
         const std::optional<int> boxMoves = CheckBoxes(candidate);
         if (Stopped(setup_)) return false;
         if (!boxMoves) return true;
-        best_ = Found{candidate.puzzle, candidate.evaluation, *boxMoves};
+        best_ = Found{candidate.puzzle, proven, *boxMoves};
         return true;
     }
 

@@ -51,15 +51,15 @@ CliResult RunCli(const std::string& arguments) {
     return result;
 }
 
-const std::string kRequest = "generate --size 7x6 --marked 2 --count 3 --seed 5 --steps 10";
+const std::string kRequest = "generate --size 7x6 --marked 2 --count 3 --steps 6";
 
 TEST(CliGenerate, SameFilesWhateverTheThreadsAndEachSolutionReplays) {
     const fs::path one = TempDir("one");
     const fs::path many = TempDir("many");
-    const CliResult first = RunCli(kRequest + " --threads 1 --out " + one.string());
+    const CliResult first = RunCli(kRequest + " --seed 5 --threads 1 --out " + one.string());
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.err, "");  // no progress line when standard error is no terminal
-    ASSERT_EQ(RunCli(kRequest + " --threads 6 --json --out " + many.string()).status, 0);
+    ASSERT_EQ(RunCli(kRequest + " --seed 5 --threads 6 --json --out " + many.string()).status, 0);
     for (const char* name : {"01.kvn", "02.kvn", "03.kvn", "index.json"}) {
         EXPECT_FALSE(ReadFile(one / name).empty()) << name;
         EXPECT_EQ(ReadFile(one / name), ReadFile(many / name)) << name;
@@ -85,7 +85,7 @@ TEST(CliGenerate, SameFilesWhateverTheThreadsAndEachSolutionReplays) {
 TEST(CliGenerate, ADifferentSeedGivesDifferentFiles) {
     const fs::path a = TempDir("a");
     const fs::path b = TempDir("b");
-    ASSERT_EQ(RunCli(kRequest + " --out " + a.string()).status, 0);
+    ASSERT_EQ(RunCli(kRequest + " --seed 5 --out " + a.string()).status, 0);
     ASSERT_EQ(RunCli(kRequest + " --seed 6 --out " + b.string()).status, 0);
     for (const char* name : {"01.kvn", "02.kvn", "03.kvn"}) {
         EXPECT_NE(ReadFile(a / name), ReadFile(b / name)) << name;
@@ -120,13 +120,14 @@ TEST(CliGenerate, RefusesImpossibleRequestsAsUsageErrors) {
 
 TEST(CliGenerate, ReportsAPuzzleItCouldNotFind) {
     const fs::path out = TempDir("notfound");
-    const CliResult result = RunCli("generate --size 5x5 --marked 1 --min-moves 500 --steps 3 --out " +
-                                    out.string());
+    const CliResult result =
+        RunCli("generate --size 5x5 --marked 1 --min-moves 500 --steps 3 --out " + out.string());
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err,
-              "error: puzzle 1 of 1 with at least 500 optimal moves was not found in 3 runs of 3 steps; "
-              "try "
-              "fewer --min-moves, fewer boxes, another --size or more --steps\n");
+    EXPECT_EQ(
+        result.err,
+        "error: puzzle 1 of 1 with at least 500 optimal moves was not found in 3 runs of 3 steps; "
+        "try "
+        "fewer --min-moves, fewer boxes, another --size or more --steps\n");
     fs::remove_all(out);
 }
 

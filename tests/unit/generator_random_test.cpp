@@ -1,8 +1,8 @@
-#include "generator/random.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
+
+#include "generator/random.h"
 
 namespace kelvarin::generator {
 namespace {

@@ -1,8 +1,8 @@
-#include "generator/request.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "generator/request.h"
 
 namespace kelvarin::generator {
 namespace {
@@ -18,7 +18,8 @@ TEST(GeneratorRequest, RefusesWhatCannotBeMade) {
         {{.width = 3, .height = 5, .marked = 1}, ""},  // three inner squares: just fits
         {{.width = 50, .height = 50}, ""},
         {{.width = 2, .height = 10}, "the size 2x10 is out of range: width and height are 3 to 50"},
-        {{.width = 10, .height = 51}, "the size 10x51 is out of range: width and height are 3 to 50"},
+        {{.width = 10, .height = 51},
+         "the size 10x51 is out of range: width and height are 3 to 50"},
         {{.width = 8, .height = 8, .marked = 0}, "a puzzle needs at least one marked pair"},
         {{.width = 4, .height = 4, .marked = 2},
          "4 boxes and the player do not fit in the 4 squares inside the walls of a 4x4 puzzle"},

@@ -9,20 +9,12 @@
 #include "app/solution_text.h"
 #include "generator/puzzle_check.h"
 #include "model/completion.h"
+#include "puzzles/puzzle_facts.h"
 #include "puzzles/puzzle_file.h"
 #include "solver/solver.h"
 
 namespace kelvarin::generator {
 namespace {
-
-// Boxes by kind: plain large, plain small, marked large, marked small.
-std::array<int, 4> CountBoxes(const GameState& game) {
-    std::array<int, 4> counts{};
-    for (CellCode code : game.board) {
-        if (code >= LargeE && code <= MarkedSmallN) ++counts[(code - LargeE) / 4];
-    }
-    return counts;
-}
 
 Request Small(int width, int height, int marked) {
     return Request{.width = width, .height = height, .marked = marked, .steps = 8};
@@ -37,9 +29,11 @@ void ExpectSound(const Request& request, const GeneratedPuzzle& puzzle) {
     EXPECT_EQ(game->height, request.height);
     EXPECT_EQ(puzzle.width, request.width);
     EXPECT_EQ(puzzle.height, request.height);
-    const std::array<int, 4> expected{request.plainLarge, request.plainSmall, request.marked,
-                                      request.marked};
-    EXPECT_EQ(CountBoxes(*game), expected) << puzzle.text;
+    const BoxCounts boxes = CountBoxes(*game);
+    EXPECT_EQ(boxes.large, request.plainLarge) << puzzle.text;
+    EXPECT_EQ(boxes.small, request.plainSmall) << puzzle.text;
+    EXPECT_EQ(boxes.markedLarge, request.marked) << puzzle.text;
+    EXPECT_EQ(boxes.markedSmall, request.marked) << puzzle.text;
 
     EXPECT_GE(puzzle.moves, request.minMoves);
     EXPECT_EQ(puzzle.solution.size(), static_cast<std::size_t>(puzzle.moves));
@@ -55,8 +49,9 @@ void ExpectSound(const Request& request, const GeneratedPuzzle& puzzle) {
     const solver::SolveResult moves = solver::Solve(*start, {});
     EXPECT_EQ(moves.outcome, solver::Outcome::Solved);
     EXPECT_EQ(moves.moves, puzzle.moves) << puzzle.text;
-    const solver::SolveResult boxes = solver::Solve(*start, {.objective = solver::Objective::Boxes});
-    EXPECT_EQ(boxes.boxMoves, puzzle.boxMoves) << puzzle.text;
+    const solver::SolveResult fewestBoxMoves =
+        solver::Solve(*start, {.objective = solver::Objective::Boxes});
+    EXPECT_EQ(fewestBoxMoves.boxMoves, puzzle.boxMoves) << puzzle.text;
 }
 
 // Every small size with one or two marked pairs is either refused at once,
@@ -94,7 +89,9 @@ TEST(Generator, MakesPlainBoxesThatAreNeededAndLongerPuzzles) {
         ASSERT_EQ(result.status, GenerateStatus::Done) << request.width << "x" << request.height;
         ASSERT_EQ(result.puzzles.size(), static_cast<std::size_t>(request.count));
         for (const GeneratedPuzzle& puzzle : result.puzzles) ExpectSound(request, puzzle);
-        if (request.count == 2) EXPECT_NE(result.puzzles[0].text, result.puzzles[1].text);
+        if (request.count == 2) {
+            EXPECT_NE(result.puzzles[0].text, result.puzzles[1].text);
+        }
     }
 }
 
@@ -104,7 +101,8 @@ bool Same(const GeneratedPuzzle& a, const GeneratedPuzzle& b) {
 }
 
 TEST(Generator, TheSeedAloneDecidesWhateverTheThreads) {
-    const Request request{.width = 7, .height = 7, .marked = 2, .count = 2, .seed = 41, .steps = 15};
+    const Request request{
+        .width = 7, .height = 7, .marked = 2, .count = 2, .seed = 41, .steps = 15};
     const GenerateResult one = Generate(request, {.threads = 1});
     const GenerateResult many = Generate(request, {.threads = 7});
     ASSERT_EQ(one.puzzles.size(), 2u);

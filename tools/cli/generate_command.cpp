@@ -62,8 +62,7 @@ class ProgressLine {
                            std::to_string(progress.step) + "/" + std::to_string(progress.steps) +
                            ", best so far " + std::to_string(progress.bestMoves) + " moves";
         if (timeLimit_ > 0) {
-            const double left =
-                timeLimit_ - std::chrono::duration<double>(now - start_).count();
+            const double left = timeLimit_ - std::chrono::duration<double>(now - start_).count();
             line += ", " + std::to_string(static_cast<int>(std::max(left, 0.0))) + " s left";
         }
         std::cerr << line << "\x1b[K" << std::flush;
@@ -93,14 +92,15 @@ void PrintTable(const std::vector<generator::GeneratedPuzzle>& puzzles, int coun
 
 std::string Shortfall(const generator::GenerateResult& result, const GenerateOptions& options) {
     const int made = static_cast<int>(result.puzzles.size());
-    const std::string part = "puzzle " + std::to_string(made + 1) + " of " +
-                             std::to_string(options.request.count);
+    const std::string part =
+        "puzzle " + std::to_string(made + 1) + " of " + std::to_string(options.request.count);
     if (result.status == generator::GenerateStatus::TimeUp) {
         return "the time limit came before " + part + " was found";
     }
     return part + " with at least " + std::to_string(options.request.minMoves) +
            " optimal moves was not found in " + std::to_string(generator::RunsPerPuzzle) +
-           " runs of " + std::to_string(generator::StepsFor(options.request)) + " steps; try fewer --min-moves, fewer boxes, another --size or more --steps";
+           " runs of " + std::to_string(generator::StepsFor(options.request)) +
+           " steps; try fewer --min-moves, fewer boxes, another --size or more --steps";
 }
 
 void Generate(GenerateOptions options) {
@@ -156,15 +156,18 @@ void AddGenerateCommand(CLI::App& app) {
     command->add_option("--count", request.count, "number of puzzles")->capture_default_str();
     command->add_option("--seed", request.seed, "seed of the random numbers")
         ->capture_default_str();
-    command->add_option("--steps", request.steps,
-                        "improvement steps per puzzle (the search's budget; 0 picks by size)")
+    command
+        ->add_option("--steps", request.steps,
+                     "improvement steps per puzzle (the search's budget; 0 picks by size)")
         ->capture_default_str();
-    command->add_option("--max-states", request.maxStates,
-                        "positions one proof may store (0 picks by size)")
+    command
+        ->add_option("--max-states", request.maxStates,
+                     "positions one proof may store (0 picks by size)")
         ->capture_default_str();
-    command->add_option("--time-limit", options->timeLimit,
-                        "stop after this many seconds, keeping what was found (0: no limit); "
-                        "a search cut short depends on the machine's speed")
+    command
+        ->add_option("--time-limit", options->timeLimit,
+                     "stop after this many seconds, keeping what was found (0: no limit); "
+                     "a search cut short depends on the machine's speed")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
     command->add_option("--threads", options->threads, "threads to search with (0: every core)")

@@ -47,9 +47,8 @@ nlohmann::ordered_json PuzzleIndex(const std::vector<generator::GeneratedPuzzle>
     return index;
 }
 
-bool WritePuzzles(const std::string& folder,
-                  const std::vector<generator::GeneratedPuzzle>& puzzles, int count,
-                  std::string& error) {
+bool WritePuzzles(const std::string& folder, const std::vector<generator::GeneratedPuzzle>& puzzles,
+                  int count, std::string& error) {
     std::error_code code;
     std::filesystem::create_directories(folder, code);
     if (code) {

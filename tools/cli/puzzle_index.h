@@ -19,8 +19,7 @@ nlohmann::ordered_json PuzzleIndex(const std::vector<generator::GeneratedPuzzle>
 
 // Writes every puzzle file and index.json into the folder, creating it.
 // On failure answers false with the reason in `error`.
-bool WritePuzzles(const std::string& folder,
-                  const std::vector<generator::GeneratedPuzzle>& puzzles, int count,
-                  std::string& error);
+bool WritePuzzles(const std::string& folder, const std::vector<generator::GeneratedPuzzle>& puzzles,
+                  int count, std::string& error);
 
 }  // namespace kelvarin::cli
