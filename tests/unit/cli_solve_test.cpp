@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,8 +31,8 @@ std::string ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-CliResult RunCli(const std::string& arguments) {
-    const std::string errPath = TempPath("stderr.txt");
+// Runs the CLI with standard error going to errPath; err is left empty.
+CliResult RunCli(const std::string& arguments, const std::string& errPath) {
     const std::string command =
         std::string(KELVARIN_CLI_PATH) + " " + arguments + " 2>" + errPath + " </dev/null";
     std::FILE* pipe = ::popen(command.c_str(), "r");
@@ -44,6 +45,12 @@ CliResult RunCli(const std::string& arguments) {
     }
     const int status = ::pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+CliResult RunCli(const std::string& arguments) {
+    const std::string errPath = TempPath("stderr.txt");
+    CliResult result = RunCli(arguments, errPath);
     result.err = ReadFile(errPath);
     std::filesystem::remove(errPath);
     return result;
@@ -128,8 +135,9 @@ TEST(CliSolve, PrintsTheSolutionForPeople) {
     EXPECT_EQ(plain.err, "");
 }
 
-// A room of 30 x 30 squares with boxes scattered over it: far too many
-// positions to explore in a fraction of a second.
+// A room of 30 x 30 squares with boxes scattered over it and a marked small
+// box that must travel across it: far too many positions to explore within
+// a few seconds, and no quick proof that it cannot be solved.
 std::string BigRoom() {
     constexpr int Side = 30;
     std::string text;
@@ -142,8 +150,8 @@ std::string BigRoom() {
     }
     const auto put = [&text](int row, int col, char c) { text[row * (Side + 1) + col] = c; };
     put(1, 1, '@');
-    put(3, 3, 'E');
-    put(26, 26, 'C');
+    put(3, 26, 'E');
+    put(26, 3, 'A');
     const char plain[] = "abcdefgh";
     for (int i = 0; i < 8; ++i) put(5 + 2 * i, 20 - 2 * i, plain[i]);
     return text;
@@ -182,6 +190,55 @@ TEST(CliSolve, ReportsUnsolvableAndEveryLimit) {
         EXPECT_NE(stopped.err.find("stopped without a verdict"), std::string::npos) << stopped.err;
         EXPECT_NE(stopped.err.find(limit.option), std::string::npos) << stopped.err;
     }
+}
+
+// The other end of a terminal, for a program's standard error.
+class Terminal {
+  public:
+    Terminal() : master_(::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK)) {
+        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
+            name_ = ::ptsname(master_);
+    }
+    ~Terminal() {
+        if (master_ >= 0) ::close(master_);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+    const std::string& name() const { return name_; }
+
+    std::string ReadAll() const {
+        std::string text;
+        std::array<char, 4096> buffer;
+        ssize_t count;
+        while ((count = ::read(master_, buffer.data(), buffer.size())) > 0)
+            text.append(buffer.data(), static_cast<std::size_t>(count));
+        return text;
+    }
+
+  private:
+    int master_;
+    std::string name_;
+};
+
+TEST(CliSolve, ShowsProgressOnATerminalAfterASecondAndErasesIt) {
+    const PuzzleFile room("room.kvn", BigRoom());
+    const Terminal terminal;
+    ASSERT_FALSE(terminal.name().empty());
+    const std::string arguments = "solve --file " + room.path() + " --time-limit 1.6 --json";
+    const CliResult result = RunCli(arguments, terminal.name());
+    EXPECT_EQ(result.status, 4);
+    EXPECT_EQ(Json(result)["outcome"], "limit");
+    EXPECT_EQ(result.out.find("searching"), std::string::npos);
+    const std::string shown = terminal.ReadAll();
+    const auto lastLine = shown.rfind("\rsearching: ");
+    ASSERT_NE(lastLine, std::string::npos) << shown;
+    EXPECT_NE(shown.find(" positions, depth ", lastLine), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" positions/s, ", lastLine), std::string::npos) << shown;
+    const auto erased = shown.find("\r\033[Kkelvarin-cli: stopped without a verdict", lastLine);
+    EXPECT_NE(erased, std::string::npos) << shown;
+
+    const CliResult piped = RunCli(arguments);  // standard error is a file: no progress
+    EXPECT_EQ(piped.err.find("searching"), std::string::npos) << piped.err;
 }
 
 TEST(CliSolve, ReportsBadInputAsRunDoesAndUsageErrors) {
