@@ -5,7 +5,6 @@
 #include <array>
 #include <charconv>
 #include <limits>
-#include <map>
 
 namespace kelvarin::cli {
 namespace {
@@ -77,12 +76,15 @@ void AddSolverLimitOptions(CLI::App& command, SolverOptions& options) {
 }
 
 void AddObjectiveOption(CLI::App& command, SolverOptions& options) {
-    const std::map<std::string, solver::Objective> objectives{{"moves", solver::Objective::Moves},
-                                                              {"boxes", solver::Objective::Boxes}};
     command
-        .add_option("--objective", options.objective,
-                    "moves: fewest moves (default); boxes: fewest box moves, then fewest moves")
-        ->transform(CLI::CheckedTransformer(objectives));
+        .add_option_function<std::string>(
+            "--objective",
+            [&options](const std::string& name) {
+                options.objective =
+                    name == "boxes" ? solver::Objective::Boxes : solver::Objective::Moves;
+            },
+            "moves: fewest moves (default); boxes: fewest box moves, then fewest moves")
+        ->check(CLI::IsMember({"moves", "boxes"}));
 }
 
 solver::Limits SearchLimits(const SolverOptions& options) {
