@@ -175,6 +175,7 @@ EMSCRIPTEN_BINDINGS(kelvarin) {
     constant("BUILTIN_PUZZLE_COUNT", BuiltinPuzzleCount);
     constant("TILE_SIZE", TileSize);
     constant("BOARD_SIZE", BoardSize);
+    constant("PUZZLE_PATH_CAPACITY", static_cast<int>(PuzzlePathCapacity));
 
     constant("IDM_LOAD_BUILTIN", IDM_LOAD_BUILTIN);
     constant("IDM_EXIT", IDM_EXIT);

@@ -30,7 +30,17 @@ export class Controller {
     openFile(name, bytes, origin = 'file') {
         const loaded = this.game.openFile(name, bytes);
         if (loaded) this.openedFile = {name, bytes, origin};
-        this.applyEffects();
+        const effects = this.applyEffects();
+        // A name the game's path cannot hold is refused before any reading,
+        // as the open-file dialog refuses a longer path; the page says why.
+        if (!loaded && effects.notices.length === 0) {
+            const longest = this.kelvarin.PUZZLE_PATH_CAPACITY - 1;
+            this.notices.show({
+                caption: 'File not opened',
+                text: `The name of the file\n${name}\nis longer than ${longest} bytes.`,
+                icon: 'warning',
+            });
+        }
         return loaded;
     }
 
@@ -46,6 +56,7 @@ export class Controller {
         for (const notice of effects.notices) this.notices.show(notice);
         if (effects.clipboardText !== undefined) this.onClipboardText(effects.clipboardText);
         for (const listener of this.listeners) listener();
+        return effects;
     }
 
     // Where the shown puzzle came from: a built-in number, or the file.

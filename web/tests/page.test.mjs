@@ -280,6 +280,14 @@ test('a puzzle file opens from the picker or a drop, and a bad one is refused', 
 
     await page.locator('#file-input').setInputFiles(path.join(fixtures, 'crlf-boxes.kvn'));
     await untilEqual(() => title(page), 'Kelvarin [crlf-boxes.kvn] [7 x 5] (0 moves)', 'the file');
+
+    const longName = `${'n'.repeat(256)}.kvn`;
+    await dropFile(page, longName, readFileSync(path.join(fixtures, 'ragged.kvn'), 'latin1'));
+    assert.deepEqual(await until(() => notice(page), 'the notice of the long name'), {
+        caption: 'File not opened',
+        text: `The name of the file\n${longName}\nis longer than 259 bytes.`,
+    });
+    assert.equal(await title(page), 'Kelvarin [crlf-boxes.kvn] [7 x 5] (0 moves)');
 });
 
 const clipboardText = (page) => page.evaluate(() => navigator.clipboard.readText());
