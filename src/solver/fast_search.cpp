@@ -87,7 +87,7 @@ class Search {
   private:
     struct Worker {
         std::vector<std::uint8_t> content;  // what each cell holds while a key is expanded
-        std::vector<Key> next;              // positions stored for the next level
+        std::vector<Entry> next;            // positions stored for the next level, with tags
         std::vector<Entry> entered;         // box moves waiting for a later layer
         std::uint64_t stored = 0;           // positions this worker stored in its chunk
         std::atomic<std::uint64_t> expanded{0};
@@ -96,13 +96,13 @@ class Search {
 
     // Breadth first by letters: every position is stored when first reached.
     void SearchMoves(Key start) {
-        std::vector<Key> frontier{start};
+        std::vector<Entry> frontier{Packed(start, kStartTag)};
         while (!frontier.empty() && !Halted()) {
             ExpandLevel(frontier, [this](Worker& w, const Child& child) {
                 if (Halted() || AtStateLimit(w, child)) return;
                 if (!Insert(w, child.key, child.tag, child.home)) return;
                 if (child.goal) Found(child.key, child.tag);
-                w.next.push_back(child.key);
+                w.next.push_back(Packed(child.key, child.tag));
             });
             if (Halted()) return;
             Gather(frontier);
@@ -121,7 +121,7 @@ class Search {
         Entry first;
         Format::Store(first.data(), start, kStartTag);
         entering[0].push_back(first);
-        std::vector<Key> frontier;
+        std::vector<Entry> frontier;
         for (; !entering.empty() && !Halted(); ++depth_) {
             int letters = entering.begin()->first;
             frontier.clear();
@@ -143,7 +143,7 @@ class Search {
                     if (!child.boxMove) {
                         if (AtStateLimit(w, child)) return;
                         if (Insert(w, child.key, child.tag, child.home))
-                            w.next.push_back(child.key);
+                            w.next.push_back(Packed(child.key, child.tag));
                         return;
                     }
                     if (Contains(child.key, child.home)) return;
@@ -178,13 +178,13 @@ class Search {
                 const int tag = Format::TagOf(entries[i].data());
                 const std::size_t home = table_.Home(key);
                 if (AtStateLimit(w, Child{.key = key, .home = home})) return;
-                if (Insert(w, key, tag, home) || tag == kStartTag) w.next.push_back(key);
+                if (Insert(w, key, tag, home) || tag == kStartTag) w.next.push_back(entries[i]);
             }
         });
     }
 
     template <typename Handle>
-    void ExpandLevel(const std::vector<Key>& frontier, const Handle& handle) {
+    void ExpandLevel(const std::vector<Entry>& frontier, const Handle& handle) {
         RunChunks(frontier.size(), [&](Worker& w, std::size_t at, std::size_t end) {
             ExpandAll(w, frontier.data() + at, end - at, handle);
         });
@@ -209,7 +209,7 @@ class Search {
                         body(w, at, std::min(count, at + kChunk));
                         const std::uint64_t stored = stored_.fetch_add(w.stored) + w.stored;
                         if (stored > growAt_) growing_ = true;
-                        w.bytes = w.next.capacity() * sizeof(Key) + w.content.size() +
+                        w.bytes = w.next.capacity() * sizeof(Entry) + w.content.size() +
                                   w.entered.capacity() * sizeof(Entry);
                         if (id == 0) Look();
                     }
@@ -226,7 +226,7 @@ class Search {
     // Expands the positions a batch at a time and hands their children on
     // one batch late, so that the table's lines asked for are there by then.
     template <typename Handle>
-    void ExpandAll(Worker& w, const Key* keys, std::size_t count, const Handle& handle) {
+    void ExpandAll(Worker& w, const Entry* entries, std::size_t count, const Handle& handle) {
         std::array<std::array<Child, kBatch * DirectionCount>, 2> children;
         std::array<int, 2> filled{};
         int now = 0;
@@ -237,11 +237,13 @@ class Search {
         for (std::size_t at = 0; at < count; at += kBatch) {
             const std::size_t end = std::min(count, at + kBatch);
             for (std::size_t i = at; i < end; ++i) {
-                moves_.Expand(keys[i], w.content.data(), [&](Child child) {
-                    child.home = table_.Home(child.key);
-                    table_.Prefetch(child.home);
-                    children[now][filled[now]++] = child;
-                });
+                const Entry& entry = entries[i];
+                moves_.Expand(Format::KeyOf(entry.data()), Format::TagOf(entry.data()),
+                              w.content.data(), [&](Child child) {
+                                  child.home = table_.Home(child.key);
+                                  table_.Prefetch(child.home);
+                                  children[now][filled[now]++] = child;
+                              });
             }
             w.expanded.store(w.expanded.load(std::memory_order_relaxed) + (end - at),
                              std::memory_order_relaxed);
@@ -252,7 +254,7 @@ class Search {
     }
 
     // The workers' new positions become the frontier.
-    void Gather(std::vector<Key>& frontier, bool append = false) {
+    void Gather(std::vector<Entry>& frontier, bool append = false) {
         if (!append) frontier.clear();
         for (auto& w : workers_) {
             frontier.insert(frontier.end(), w->next.begin(), w->next.end());
@@ -265,6 +267,12 @@ class Search {
             shared_ ? table_.InsertShared(key, tag, home) : table_.Insert(key, tag, home);
         w.stored += stored ? 1 : 0;
         return stored;
+    }
+
+    static Entry Packed(Key key, int tag) {
+        Entry entry;
+        Format::Store(entry.data(), key, tag);
+        return entry;
     }
 
     bool Contains(Key key, std::size_t home) const { return table_.ContainsShared(key, home); }

@@ -57,9 +57,13 @@ class PositionMoves {
         return Encode(cells);
     }
 
-    // `content` has a zero byte per cell of the region and is left so.
+    // `content` has a zero byte per cell of the region and is left so. The
+    // move straight back, of the kind that led here (the tag `arrival`),
+    // makes exactly the two squares of that move again: it leads to the
+    // position this one came from, which is stored already, so it is left out.
     template <typename Visit>
-    void Expand(Key key, std::uint8_t* content, Visit&& visit) const {
+    void Expand(Key key, int arrival, std::uint8_t* content, Visit&& visit) const {
+        const int back = arrival == kStartTag ? -1 : arrival ^ 1;
         Cells cells;
         Decode(key, cells);
         Place(cells, content);
@@ -118,7 +122,7 @@ class PositionMoves {
                     break;
                 }
             }
-            visit(child);
+            if (child.tag != back) visit(child);
         }
         Clear(cells, content);
     }
