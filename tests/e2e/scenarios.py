@@ -287,3 +287,21 @@ def unreadable_files_leave_the_game_as_it_was(game):
         raise Failure(f"the box after Reload does not name the file: {text!r}")
     player.dismiss(caption)
     player.expect()
+
+
+@scenario("files")
+def a_file_that_never_ends_is_refused_and_the_game_kept(game):
+    # A terabyte of zero bytes, which take no room on the disk: read to its
+    # end it would keep the game busy for many minutes.
+    endless = game.session.root / "endless.kvn"
+    with endless.open("wb") as file:
+        file.truncate(1 << 40)
+    player = Player(game, PUZZLE_1)
+    player.press("Up", "Left")
+    player.open_file(endless)
+    caption, text = player.message_box()
+    expect_equal(caption, "Puzzle not loaded", "the caption of the box")
+    if windows_path(endless) not in text or "the file is too large to be a puzzle" not in text:
+        raise Failure(f"the box does not name the file and the reason: {text!r}")
+    player.dismiss(caption)
+    player.expect()
