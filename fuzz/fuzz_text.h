@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/solution_text.h"
+
 namespace kelvarin::fuzz {
 
 // A built-in puzzle number and a text from a few bytes: the first byte
@@ -22,7 +24,13 @@ struct PuzzleAndText {
 
 inline constexpr std::string_view LongTextMark = "LONG";
 
-inline PuzzleAndText ReadPuzzleAndText(const std::uint8_t* data, std::size_t size) {
+// Which lengths a long text may have: any up to 65535, or only those
+// within a few characters of where a replay is cut, for a target where a
+// long text costs so much that only the cut is worth its time.
+enum class LongLengths { Any, NearTheCut };
+
+inline PuzzleAndText ReadPuzzleAndText(const std::uint8_t* data, std::size_t size,
+                                       LongLengths lengths = LongLengths::Any) {
     PuzzleAndText result{1, {}};
     if (size == 0) return result;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -31,7 +39,9 @@ inline PuzzleAndText ReadPuzzleAndText(const std::uint8_t* data, std::size_t siz
     result.puzzle = 1 + data[longText ? 4 : 0] % 18;
     const std::string_view rest = bytes.substr(start);
     if (longText) {
-        const std::size_t length = std::size_t{data[5]} << 8 | data[6];
+        const std::size_t given = std::size_t{data[5]} << 8 | data[6];
+        const std::size_t length =
+            lengths == LongLengths::Any ? given : ReplayMaxLength - 8 + given % 17;
         result.text.assign(length > rest.size() ? length - rest.size() : 0, ' ');
     }
     result.text += rest;

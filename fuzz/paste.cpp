@@ -51,7 +51,9 @@ class ClipboardDesktop : public Desktop {
 }  // namespace
 
 int Paste(const std::uint8_t* data, std::size_t size) {
-    const PuzzleAndText input = ReadPuzzleAndText(data, size);
+    // A long paste costs a repaint and a title per character, as in the
+    // game: only its lengths around the cut are tried.
+    const PuzzleAndText input = ReadPuzzleAndText(data, size, LongLengths::NearTheCut);
     static const auto game = std::make_unique<GameState>();
     ShellState state;
     state.currentPuzzle = input.puzzle;
