@@ -22,6 +22,7 @@ from program_constants import SQUARE_SIZE
 HERE = Path(__file__).resolve().parent
 # Long enough for a busy two-core machine; a wait that ends early costs nothing.
 DEADLINE = float(os.environ.get("KELVARIN_E2E_DEADLINE", "30"))
+CLIPBOARD_REQUEST_TIMEOUT = 3
 SCREEN_SIZE = "1024x768x24"
 PROBE_NAME = "winprobe.exe"
 
@@ -267,7 +268,14 @@ class Session:
         return int(sequence), int(holder)
 
     def clipboard(self):
-        result = self.run("xclip", "-o", "-selection", "clipboard", check=False)
+        """The X clipboard's text, or None when nobody answers in time: a
+        busy Wine can miss one request for the selection and answer the
+        next, so a caller that polls asks again rather than waiting on one."""
+        try:
+            result = self.run("xclip", "-o", "-selection", "clipboard", check=False,
+                              timeout=CLIPBOARD_REQUEST_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            return None
         return result.stdout if result.returncode == 0 else None
 
     def screenshot(self, window):
