@@ -254,12 +254,28 @@ class Search {
     }
 
     // The workers' new positions become the frontier.
+    // Each level's vectors are given back once gathered: a level may be a
+    // good part of all positions, and spare capacity would count against the
+    // memory per position.
     void Gather(std::vector<Entry>& frontier, bool append = false) {
-        if (!append) frontier.clear();
-        for (auto& w : workers_) {
-            frontier.insert(frontier.end(), w->next.begin(), w->next.end());
-            w->next.clear();
+        if (!append) std::vector<Entry>().swap(frontier);
+        if (frontier.empty() && workers_.size() == 1) {
+            frontier.swap(workers_[0]->next);
+            frontierBytes_ = frontier.capacity() * sizeof(Entry);
+            return;
         }
+        std::size_t total = frontier.size();
+        for (const auto& w : workers_) total += w->next.size();
+        std::vector<Entry> gathered;
+        gathered.reserve(total);
+        gathered.insert(gathered.end(), frontier.begin(), frontier.end());
+        std::vector<Entry>().swap(frontier);
+        for (auto& w : workers_) {
+            gathered.insert(gathered.end(), w->next.begin(), w->next.end());
+            std::vector<Entry>().swap(w->next);
+        }
+        frontier.swap(gathered);
+        frontierBytes_ = frontier.capacity() * sizeof(Entry);
     }
 
     bool Insert(Worker& w, Key key, int tag, std::size_t home) {
@@ -355,7 +371,7 @@ class Search {
     bool Halted() const { return halted_.load(std::memory_order_relaxed); }
 
     std::uint64_t Memory() const {
-        std::uint64_t bytes = table_.Bytes() + pendingEntries_ * sizeof(Entry);
+        std::uint64_t bytes = table_.Bytes() + frontierBytes_ + pendingEntries_ * sizeof(Entry);
         for (const auto& w : workers_) bytes += w->bytes.load(std::memory_order_relaxed);
         return bytes;
     }
@@ -413,6 +429,7 @@ class Search {
     std::atomic<bool> growing_{false};
     bool shared_ = false;
     std::size_t pendingEntries_ = 0;
+    std::size_t frontierBytes_ = 0;  // the level being expanded
     int depth_ = 0;
     std::atomic<bool> halted_{false};
     std::atomic<int> stop_{static_cast<int>(Stop::None)};
