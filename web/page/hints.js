@@ -126,16 +126,24 @@ export class Hints {
         worker.onmessage = ({data}) => this.answered(data);
         worker.onerror = (event) => {
             event.preventDefault();
-            this.endWorker();
-            this.finishSearch();
-            this.show('The solver stopped: it ran out of memory or failed.', {});
+            this.solverFailed();
         };
         return worker;
     }
 
-    answered({id, progress, result}) {
+    solverFailed() {
+        this.endWorker();
+        this.finishSearch();
+        this.show('The solver stopped: it ran out of memory or failed.', {});
+    }
+
+    answered({id, progress, result, failed}) {
         const search = this.search;
         if (!search || search.id !== id) return;
+        if (failed) {
+            this.solverFailed();
+            return;
+        }
         if (progress) {
             const states = Math.round(progress.states).toLocaleString('en');
             this.show(

@@ -3,7 +3,7 @@
 // pixels checked against kelvarin-cli render.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {cpSync, mkdtempSync, readFileSync} from 'node:fs';
+import {cpSync, mkdtempSync, readFileSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
@@ -496,6 +496,25 @@ test('Hint says so when no solution is left', async (t) => {
     await untilEqual(
         async () => (await solverStatus(page)).text,
         'No solution from here: undo some moves or restart.', 'the answer');
+});
+
+test('a solver that fails is reported and started afresh for the next search', async (t) => {
+    // The built page with a damaged solver module.
+    const folder = mkdtempSync(path.join(tmpdir(), 'kelvarin-damaged-'));
+    cpSync(pageDir, folder, {recursive: true});
+    writeFileSync(path.join(folder, 'kelvarin-solver.wasm'), 'not a module');
+    const damaged = await Browser.start({folder});
+    t.after(() => damaged.stop());
+    const page = await damaged.open();
+    t.after(() => page.context().close());
+    for (let attempt = 0; attempt < 2; attempt++) {
+        await page.getByRole('button', {name: 'Hint'}).click();
+        await untilEqual(
+            async () => (await solverStatus(page)).text,
+            'The solver stopped: it ran out of memory or failed.', 'the failure');
+        assert.equal(await page.getByRole('button', {name: 'Cancel'}).isVisible(), false);
+    }
+    assert.equal(await title(page), builtinTitle(1, '5 x 5', 0));
 });
 
 test('a search can be cancelled, and a move away drops the solution shown', async (t) => {
