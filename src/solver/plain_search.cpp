@@ -95,8 +95,6 @@ class Positions {
         return game;
     }
 
-    GameState& Scratch() { return *scratch_; }
-
   private:
     const Region& region_;
     std::unique_ptr<GameState> scratch_;

@@ -30,19 +30,15 @@ class PositionTable {
         FreeZeroed(slots_, Bytes());
         slots_ = static_cast<std::uint64_t*>(AllocateZeroed(BytesFor(capacity)));
         capacity_ = slots_ != nullptr ? capacity : 0;
-        count_ = 0;
         return slots_ != nullptr;
     }
 
     void Swap(PositionTable& other) {
         std::swap(slots_, other.slots_);
         std::swap(capacity_, other.capacity_);
-        std::swap(count_, other.count_);
     }
 
     std::size_t Capacity() const { return capacity_; }
-    std::size_t Count() const { return count_; }
-    void AddCount(std::size_t added) { count_ += added; }
     static constexpr std::size_t BytesFor(std::size_t capacity) {
         return capacity * kWords * sizeof(std::uint64_t);
     }
@@ -61,15 +57,13 @@ class PositionTable {
             std::uint64_t* slot = slots_ + i * kWords;
             if (slot[kWords - 1] == 0) {
                 Format::Store(slot, key, tag);
-                ++count_;
                 return true;
             }
             if (Format::Holds(slot[kWords - 1], slot, key)) return false;
         }
     }
 
-    // As Insert, safe against other threads inserting at the same time; the
-    // caller counts what it stored and adds it with AddCount.
+    // As Insert, safe against other threads inserting at the same time.
     bool InsertShared(Key key, int tag, std::size_t home) {
         std::uint64_t wanted[kWords];
         Format::Store(wanted, key, tag);
@@ -161,7 +155,6 @@ class PositionTable {
 
     std::uint64_t* slots_ = nullptr;
     std::size_t capacity_ = 0;
-    std::size_t count_ = 0;
 };
 
 }  // namespace kelvarin::solver
