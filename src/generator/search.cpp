@@ -147,7 +147,11 @@ class Run {
         if ((step + 1) % kCycle != 0) return true;
         // Cycles take turns: one from a fresh room, one from the best so far.
         const int cycle = (step + 1) / kCycle;
-        if (cycle % 2 == 1) return Start(kFreshPhase + static_cast<std::uint64_t>(cycle));
+        if (cycle % 2 == 1) {
+            const bool fresh = Start(kFreshPhase + static_cast<std::uint64_t>(cycle));
+            if (Stopped(setup_)) return false;
+            if (fresh) return true;
+        }
         if (best_) current_ = Candidate{best_->puzzle, best_->evaluation};
         return true;
     }
