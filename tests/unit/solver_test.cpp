@@ -4,9 +4,11 @@
 
 #include <array>
 #include <atomic>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/solution_text.h"
@@ -307,22 +309,45 @@ TEST(Solver, CancelFlagStopsTheSearch) {
     EXPECT_EQ(result.stop, Stop::Cancelled);
 }
 
+// The threads of this process, as the system counts them.
+int ThreadsNow() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+    }
+    return -1;
+}
+
+// Reports come on the calling thread; on one thread the search starts no
+// other (the browser edition has none to start).
 TEST(Solver, ReportsProgressAndCanBeCancelledFromIt) {
-    auto game = Endless();
-    std::atomic<bool> cancel{false};
-    std::vector<solver::Progress> reports;
-    SolveOptions options{.cancel = &cancel};
-    options.onProgress = [&](const solver::Progress& progress) {
-        reports.push_back(progress);
-        cancel = true;
-    };
-    const auto result = solver::Solve(*game, options);
-    EXPECT_EQ(result.stop, Stop::Cancelled);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_GT(reports[0].states, 0u);
-    EXPECT_GT(reports[0].expanded, 0u);
-    EXPECT_GT(reports[0].seconds, 0.0);
-    EXPECT_GT(reports[0].memoryBytes, 0u);
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        auto game = Endless();
+        std::atomic<bool> cancel{false};
+        std::vector<solver::Progress> reports;
+        const int before = ThreadsNow();
+        int during = 0;
+        bool onCaller = false;
+        const std::thread::id caller = std::this_thread::get_id();
+        SolveOptions options{.threads = threads, .cancel = &cancel};
+        options.onProgress = [&](const solver::Progress& progress) {
+            reports.push_back(progress);
+            during = ThreadsNow();
+            onCaller = std::this_thread::get_id() == caller;
+            cancel = true;
+        };
+        const auto result = solver::Solve(*game, options);
+        EXPECT_EQ(result.stop, Stop::Cancelled);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_TRUE(onCaller);
+        EXPECT_EQ(during, threads == 1 ? before : before + threads - 1);
+        EXPECT_GT(reports[0].states, 0u);
+        EXPECT_GT(reports[0].expanded, 0u);
+        EXPECT_GT(reports[0].seconds, 0.0);
+        EXPECT_GT(reports[0].memoryBytes, 0u);
+    }
 }
 
 }  // namespace
