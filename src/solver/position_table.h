@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -49,7 +50,13 @@ class PositionTable {
                                         64);
     }
 
-    void Prefetch(std::size_t home) const { __builtin_prefetch(slots_ + home * kWords, 1); }
+    // The home slot's line and the next: a new key, the most common insert,
+    // probes a dozen slots on average at the highest load.
+    void Prefetch(std::size_t home) const {
+        constexpr std::size_t kSlotsPerLine = 64 / (kWords * sizeof(std::uint64_t));
+        __builtin_prefetch(slots_ + home * kWords, 1);
+        __builtin_prefetch(slots_ + std::min(home + kSlotsPerLine, capacity_ - 1) * kWords, 1);
+    }
 
     // True when the key was absent and is now stored with the tag.
     bool Insert(Key key, int tag, std::size_t home) {
