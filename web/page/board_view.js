@@ -59,6 +59,7 @@ export class BoardView {
             const image = new ImageData(pixels, width, height);
             this.context.putImageData(image, 0, 0, area.x, area.y, area.width, area.height);
         }
+        // The benchmark times the first board by this mark.
         if (!this.firstDrawn) {
             this.firstDrawn = true;
             performance.mark('kelvarin-first-board');

@@ -16,8 +16,6 @@ export class Controller {
         this.applyEffects();
     }
 
-    command(name) { return this.kelvarin[name]; }
-
     // Runs a command with the answers its dialogs or the clipboard give.
     run(command, {select, clipboard} = {}) {
         if (select !== undefined) this.game.answerSelectPuzzle(select);
