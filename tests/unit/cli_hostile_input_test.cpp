@@ -79,6 +79,7 @@ TEST_F(CliHostileInput, EveryCaseEndsWithItsStatusAndReason) {
         {"run --file ''", "/dev/null", 2, "--file: the value must not be empty"},
         {"run --builtin 1 --script-file ''", "/dev/null", 2, "--script-file: the value must not"},
         {"render --file '' --out " + Path("p.png"), "/dev/null", 2, "--file: the value must"},
+        {"render --builtin 1 --out ''", "/dev/null", 2, "--out: the value must not be empty"},
         {"run --builtin 0x10", "/dev/null", 2, "in decimal"},
         {"run --builtin ' 1'", "/dev/null", 2, "in decimal"},
         {"run --builtin +1", "/dev/null", 2, "in decimal"},

@@ -91,7 +91,13 @@ void AddRenderCommand(CLI::App& app) {
         ->add_option("--size", options->size,
                      "the window's client area in pixels (default: the puzzle's squares)")
         ->check(SizeValidator());
-    render->add_option("--out", options->out, "the PNG file to write")->required();
+    render->add_option("--out", options->out, "the PNG file to write")
+        ->required()
+        ->check(CLI::Validator(
+            [](const std::string& text) -> std::string {
+                return text.empty() ? "the value must not be empty" : "";
+            },
+            ""));
     render->callback([options] { Render(*options); });
 }
 
