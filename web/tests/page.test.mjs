@@ -9,7 +9,7 @@ import path from 'node:path';
 import {after, before, test} from 'node:test';
 
 import {Browser, reloadGame, title, until, untilEqual} from './browser.mjs';
-import {cliPath, fixtures, pageDir} from './paths.mjs';
+import {cliPath, fixtures, pageDir, repoRoot} from './paths.mjs';
 
 let browser;
 before(async () => {
@@ -585,4 +585,20 @@ test('the collection is in the chooser and opens as puzzle files do', async (t) 
     assert.equal(await title(page), 'Kelvarin [02.kvn] [6 x 5] (4 moves)');
     assert.equal(
         await entry('02.kvn').evaluate((button) => button.classList.contains('current')), true);
+});
+
+test('the shipped collection is in the chooser', async (t) => {
+    const shipped = JSON.parse(readFileSync(path.join(repoRoot, 'puzzles', 'index.json'), 'utf8'));
+    const page = await openGame(t);
+    const entries = page.locator('[data-puzzle^="collection:"]');
+    await untilEqual(() => entries.count(), shipped.puzzles.length, 'the collection');
+    const {name, width, height, moves} = shipped.puzzles[0];
+    const entry = page.locator(`[data-puzzle="collection:${name}"]`);
+    assert.match(
+        await entry.textContent(),
+        new RegExp(`${width} \u00d7 ${height} \u00b7 optimum ${moves}$`));
+    await entry.click();
+    await untilEqual(
+        () => title(page), `Kelvarin [${name}] [${width} x ${height}] (0 moves)`, name);
+    await expectBoardLikeRender(page, ['--file', path.join(repoRoot, 'puzzles', name)], '');
 });
