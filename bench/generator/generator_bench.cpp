@@ -13,6 +13,12 @@ namespace {
 // puzzle per case, on every core. The time is 60 s unless
 // KELVARIN_GENERATE_SECONDS says otherwise. The search runs until the time
 // is up (its steps are not the limit), so the figures depend on the machine.
+//
+//   build/native/bench/generator/generator_bench --benchmark_counters_tabular=true
+//
+// On 16 cores shared with other work (load about 30), 60 s each gave
+// optima of 63 (6x6, 1 pair), 272 (8x8, 2), 228 (10x10, 3), 196 (12x12, 3)
+// and 211 moves (14x14, 3).
 double SearchSeconds() {
     const char* text = std::getenv("KELVARIN_GENERATE_SECONDS");
     return text ? std::atof(text) : 60.0;
@@ -40,7 +46,6 @@ void BM_LongestOptimumInFixedTime(benchmark::State& state) {
     state.counters["explored"] = found ? static_cast<double>(result.puzzles.front().explored) : 0;
     state.counters["target"] = static_cast<double>(request.minMoves);
     state.counters["reached"] = found && result.puzzles.front().moves >= request.minMoves;
-    if (found) state.SetLabel(result.puzzles.front().text);
 }
 
 BENCHMARK(BM_LongestOptimumInFixedTime)
