@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +129,25 @@ TEST(CliGenerate, ReportsAPuzzleItCouldNotFind) {
         "error: puzzle 1 of 1 with at least 500 optimal moves was not found in 3 runs of 3 steps; "
         "try "
         "fewer --min-moves, fewer boxes, another --size or more --steps\n");
+    fs::remove_all(out);
+}
+
+// The time limit stops a search whose steps would take far longer; what
+// it has found by then is kept.
+TEST(CliGenerate, TheTimeLimitStopsTheSearch) {
+    const fs::path out = TempDir("timed");
+    const auto start = std::chrono::steady_clock::now();
+    const CliResult result = RunCli(
+        "generate --size 12x12 --marked 3 --steps 1000000 --time-limit 2 --threads 4 --out " +
+        out.string());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    if (result.status == 0) {
+        EXPECT_FALSE(ReadFile(out / "01.kvn").empty());
+    } else {
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "error: the time limit came before puzzle 1 of 1 was found\n");
+    }
+    EXPECT_TRUE(fs::exists(out / "index.json"));
     fs::remove_all(out);
 }
 
