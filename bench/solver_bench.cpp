@@ -58,7 +58,7 @@ BENCHMARK(BM_SolveBuiltin)
     ->ArgNames({"puzzle", "boxes"})
     ->Unit(benchmark::kMillisecond);
 
-// The larger puzzles of bench/puzzles, fewest moves, on one thread and on
+// The larger puzzles of bench/puzzles, fewest moves, on one thread up to
 // every core: positions expanded per second and memory per position.
 void BM_SolveFile(benchmark::State& state, const std::string& path, int threads) {
     auto game = std::make_unique<GameState>();
@@ -80,14 +80,21 @@ std::vector<std::filesystem::path> BenchPuzzles() {
     return paths;
 }
 
-const bool registered = [] {
+// One thread, then doubling up to every core, to show how the search scales.
+std::vector<int> ThreadCounts() {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<int> counts;
+    for (int threads = 1; threads < cores; threads *= 2) counts.push_back(threads);
+    counts.push_back(cores);
+    return counts;
+}
+
+const bool registered = [] {
     for (const auto& path : BenchPuzzles()) {
-        for (const int threads : {1, cores}) {
+        for (const int threads : ThreadCounts()) {
             const std::string name =
                 "BM_SolveFile/" + path.stem().string() + "/threads:" + std::to_string(threads);
-            benchmark::RegisterBenchmark(name.c_str(), BM_SolveFile, path.string(),
-                                         threads == cores ? 0 : threads)
+            benchmark::RegisterBenchmark(name.c_str(), BM_SolveFile, path.string(), threads)
                 ->Unit(benchmark::kSecond)
                 ->UseRealTime();
         }
