@@ -3,7 +3,7 @@
 //   node web/bench/page_bench.mjs
 // page weight gzipped; first board after navigation; a key to the board
 // redrawn (median of 100); a paste of 29999 letters to the board redrawn.
-import {readdirSync, readFileSync} from 'node:fs';
+import {readdirSync, readFileSync, statSync} from 'node:fs';
 import {cpus, loadavg} from 'node:os';
 import path from 'node:path';
 import {gzipSync} from 'node:zlib';
@@ -22,7 +22,9 @@ function pageWeight() {
     let total = 0;
     let css = 0;
     const lines = [];
+    // The page's own files; the collection's puzzles are fetched one by one when chosen.
     for (const name of readdirSync(pageDir).sort()) {
+        if (!statSync(path.join(pageDir, name)).isFile()) continue;
         const bytes = readFileSync(path.join(pageDir, name));
         const gzipped = gzipSync(bytes, {level: 9}).length;
         if (counted.test(name))
