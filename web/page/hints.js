@@ -95,12 +95,12 @@ export class Hints {
 
     // Runs then(plan) with an optimal plan from here, searching if needed.
     withPlan(then) {
-        if (this.plan && this.plan.key === this.positionKey()) {
-            then(this.plan);
-            return;
-        }
         if (this.game.solved()) {
             this.show('The puzzle is solved.', {});
+            return;
+        }
+        if (this.plan && this.plan.key === this.positionKey()) {
+            then(this.plan);
             return;
         }
         this.startSearch(then);

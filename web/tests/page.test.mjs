@@ -486,6 +486,10 @@ test(
         assert.equal((await until(() => notice(page), 'the solved notice')).caption, 'Solved!');
         await page.keyboard.press('Enter');
         assert.equal(await next.isVisible(), false);
+        await page.getByRole('button', {name: 'Hint'}).click();
+        await untilEqual(
+            async () => (await solverStatus(page)).text, 'The puzzle is solved.',
+            'a hint on the solved puzzle');
     });
 
 test('Hint says so when no solution is left', async (t) => {
