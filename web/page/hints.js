@@ -2,9 +2,11 @@
 // optimal solution from the present position. Hint shows its first move;
 // Solve shows every move that remains and plays them one by one on request.
 
+// Enough for every built-in and collection puzzle many times over, and
+// little enough to leave a phone's browser room.
 const limits = {
     seconds: 30,
-    memoryBytes: 1024 * 1024 * 1024
+    memoryBytes: 512 * 1024 * 1024
 };
 // The letter as the game records it, and what it does.
 const moveWords = {
