@@ -26,6 +26,10 @@ void ReportSearch(benchmark::State& state, const solver::SolveResult& result) {
         explored.states > 0
             ? static_cast<double>(explored.memoryBytes) / static_cast<double>(explored.states)
             : 0;
+    state.counters["peak bytes/position"] =
+        explored.states > 0
+            ? static_cast<double>(explored.peakMemoryBytes) / static_cast<double>(explored.states)
+            : 0;
     if (result.outcome == solver::Outcome::Solved) {
         state.counters["moves"] = result.moves;
         state.counters["boxMoves"] = result.boxMoves;

@@ -40,6 +40,8 @@ void BM_SolverCore(benchmark::State& state, std::string_view room) {
     state.counters["expanded/s"] = static_cast<double>(explored.expanded) / explored.seconds;
     state.counters["bytes/position"] =
         static_cast<double>(explored.memoryBytes) / static_cast<double>(explored.states);
+    state.counters["peak bytes/position"] =
+        static_cast<double>(explored.peakMemoryBytes) / static_cast<double>(explored.states);
     if (result.outcome != solver::Outcome::Solved) state.SkipWithError("not solved");
 }
 

@@ -14,6 +14,7 @@
 #include "solver/key_format.h"
 #include "solver/position_moves.h"
 #include "solver/position_table.h"
+#include "solver/table_memory.h"
 #include "solver/worker_pool.h"
 
 namespace kelvarin::solver {
@@ -72,7 +73,7 @@ class Search {
     }
 
     SolveResult Run() {
-        if (!table_.Allocate(kInitialSlots)) return Finish(Stop::Memory);
+        if (!table_.Allocate(kInitialSlots, ReservedSlots())) return Finish(Stop::Memory);
         const Key start = moves_.Start();
         table_.Insert(start, kStartTag, table_.Home(start));
         stored_ = 1;
@@ -89,6 +90,7 @@ class Search {
         std::vector<std::uint8_t> content;  // what each cell holds while a key is expanded
         std::vector<Entry> next;            // positions stored for the next level, with tags
         std::vector<Entry> entered;         // box moves waiting for a later layer
+        std::vector<Entry> aside;           // entries set aside while the table grows
         std::uint64_t stored = 0;           // positions this worker stored in its chunk
         std::atomic<std::uint64_t> expanded{0};
         std::atomic<std::size_t> bytes{0};
@@ -268,6 +270,7 @@ class Search {
         for (const auto& w : workers_) total += w->next.size();
         std::vector<Entry> gathered;
         gathered.reserve(total);
+        NotePeak(Memory() + gathered.capacity() * sizeof(Entry));
         gathered.insert(gathered.end(), frontier.begin(), frontier.end());
         std::vector<Entry>().swap(frontier);
         for (auto& w : workers_) {
@@ -326,10 +329,12 @@ class Search {
     }
 
     bool Grow(std::size_t slots, int workers) {
+        if (table_.CanGrowInPlace(slots)) return GrowInPlace(slots, workers);
         if (Memory() + PositionTable<Format>::BytesFor(slots) > clock_.MemoryBudget()) {
             Halt(Stop::Memory);
             return false;
         }
+        NotePeak(Memory() + PositionTable<Format>::BytesFor(slots));
         PositionTable<Format> bigger;
         if (!bigger.Allocate(slots)) {
             Halt(Stop::Memory);
@@ -338,7 +343,6 @@ class Search {
         const std::size_t slice = (table_.Capacity() + workers - 1) / workers;
         // In steps, so that a limit or a cancel is seen during a long growth;
         // the old table stays whole until the new one is complete.
-        constexpr std::size_t kStep = std::size_t{1} << 16;
         const std::function<void(int)> job = [&](int id) {
             const std::size_t end = std::min(table_.Capacity(), slice * (id + 1));
             for (std::size_t at = std::min(end, slice * id); at < end && !Halted(); at += kStep) {
@@ -351,6 +355,46 @@ class Search {
         table_.Swap(bigger);
         return true;
     }
+
+    // Once begun it runs to the end, the table being whole only then; the
+    // progress is still reported on the way. The old slots move in ranges
+    // taken from the top down, each once the ranges holding its new slots
+    // have moved.
+    bool GrowInPlace(std::size_t slots, int workers) {
+        const std::uint64_t others = Memory() - table_.Bytes();
+        if (others + PositionTable<Format>::BytesFor(slots) > clock_.MemoryBudget()) {
+            Halt(Stop::Memory);
+            return false;
+        }
+        const std::size_t old = table_.Widen(slots);
+        const std::size_t ranges = (old + kStep - 1) / kStep;
+        if (ranges < 4 * static_cast<std::size_t>(workers)) workers = 1;
+        auto moved = std::make_unique<std::atomic<bool>[]>(ranges);
+        std::atomic<std::size_t> taken{0};
+        const std::function<void(int)> job = [&](int id) {
+            std::vector<typename PositionTable<Format>::Entry>& aside =
+                workers_[static_cast<std::size_t>(id)]->aside;
+            for (std::size_t n = taken.fetch_add(1); n < ranges; n = taken.fetch_add(1)) {
+                const std::size_t range = ranges - 1 - n;
+                const std::size_t begin = range * kStep;
+                const std::size_t end = std::min(old, begin + kStep);
+                const std::size_t high = table_.Scaled(end, old);
+                const std::size_t last = std::min(ranges, (high + kStep - 1) / kStep);
+                for (std::size_t r = range + 1; r < last; ++r) {
+                    while (!moved[r].load(std::memory_order_acquire)) std::this_thread::yield();
+                }
+                table_.MoveDown(begin, end, old, aside);
+                moved[range].store(true, std::memory_order_release);
+                if (id == 0) Look();
+            }
+        };
+        pool_.Run(workers, job);
+        for (auto& w : workers_) table_.Settle(w->aside);
+        return true;
+    }
+
+    // Slots moved between two looks at the clock during a growth.
+    static constexpr std::size_t kStep = std::size_t{1} << 16;
 
     void Found(Key key, int tag) {
         std::lock_guard lock(foundMutex_);
@@ -376,8 +420,15 @@ class Search {
         return bytes;
     }
 
-    Progress Figures() const {
-        Progress progress{.states = stored_.load(), .depth = depth_, .memoryBytes = Memory()};
+    void NotePeak(std::uint64_t bytes) { peakMemory_ = std::max(peakMemory_, bytes); }
+
+    Progress Figures() {
+        const std::uint64_t memory = Memory();
+        NotePeak(memory);
+        Progress progress{.states = stored_.load(),
+                          .depth = depth_,
+                          .memoryBytes = memory,
+                          .peakMemoryBytes = peakMemory_};
         for (const auto& w : workers_) progress.expanded += w->expanded.load();
         return progress;
     }
@@ -386,6 +437,13 @@ class Search {
     void Look() {
         const Stop stop = clock_.Check(Figures());
         if (stop != Stop::None && !found_) Halt(stop);
+    }
+
+    // As many slots as the memory allowed could ever hold.
+    std::size_t ReservedSlots() const {
+        const std::uint64_t bytes =
+            std::min<std::uint64_t>(clock_.MemoryBudget(), ReservableBytes());
+        return static_cast<std::size_t>(bytes / PositionTable<Format>::BytesFor(1));
     }
 
     // The letters from the start to the goal, following each position's tag.
@@ -430,6 +488,7 @@ class Search {
     bool shared_ = false;
     std::size_t pendingEntries_ = 0;
     std::size_t frontierBytes_ = 0;  // the level being expanded
+    std::uint64_t peakMemory_ = 0;
     int depth_ = 0;
     std::atomic<bool> halted_{false};
     std::atomic<int> stop_{static_cast<int>(Stop::None)};

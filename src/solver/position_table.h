@@ -1,10 +1,12 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "solver/key_format.h"
 #include "solver/table_memory.h"
@@ -24,12 +26,20 @@ class PositionTable {
     PositionTable() = default;
     PositionTable(const PositionTable&) = delete;
     PositionTable& operator=(const PositionTable&) = delete;
-    ~PositionTable() { FreeZeroed(slots_, Bytes()); }
+    ~PositionTable() { Free(); }
 
-    // A fresh empty table of this many slots; false when there is no memory.
-    bool Allocate(std::size_t capacity) {
-        FreeZeroed(slots_, Bytes());
-        slots_ = static_cast<std::uint64_t*>(AllocateZeroed(BytesFor(capacity)));
+    // A fresh empty table of this many slots, with room to grow in place up
+    // to `reserve` slots where the system allows it; false when there is no
+    // memory.
+    bool Allocate(std::size_t capacity, std::size_t reserve = 0) {
+        Free();
+        if (reserve > capacity) {
+            slots_ = static_cast<std::uint64_t*>(ReserveZeroed(BytesFor(reserve)));
+            reserved_ = slots_ != nullptr ? reserve : 0;
+        }
+        if (slots_ == nullptr) {
+            slots_ = static_cast<std::uint64_t*>(AllocateZeroed(BytesFor(capacity)));
+        }
         capacity_ = slots_ != nullptr ? capacity : 0;
         return slots_ != nullptr;
     }
@@ -37,9 +47,11 @@ class PositionTable {
     void Swap(PositionTable& other) {
         std::swap(slots_, other.slots_);
         std::swap(capacity_, other.capacity_);
+        std::swap(reserved_, other.reserved_);
     }
 
     std::size_t Capacity() const { return capacity_; }
+    bool CanGrowInPlace(std::size_t capacity) const { return capacity <= reserved_; }
     static constexpr std::size_t BytesFor(std::size_t capacity) {
         return capacity * kWords * sizeof(std::uint64_t);
     }
@@ -56,6 +68,58 @@ class PositionTable {
         constexpr std::size_t kSlotsPerLine = 64 / (kWords * sizeof(std::uint64_t));
         __builtin_prefetch(slots_ + home * kWords, 1);
         __builtin_prefetch(slots_ + std::min(home + kSlotsPerLine, capacity_ - 1) * kWords, 1);
+    }
+
+    using Entry = std::array<std::uint64_t, kWords>;
+
+    // Growth where the table stands: Widen, then MoveDown over ranges of
+    // the old slots, then Settle with what each range set aside. A home
+    // only moves up when the capacity does, so an entry moved from slot i
+    // to the first free slot from its new home up never lands on a slot not
+    // yet moved. The new slots of a range are those its old ones scale to:
+    // ranges may move at once when no range's new slots hold old slots of
+    // another range still moving (the caller's to see to, from the top
+    // down). The few entries whose new home lies outside, or whose probe
+    // would leave them, wait aside and are inserted once the table is whole.
+    std::size_t Widen(std::size_t capacity) {
+        const std::size_t old = capacity_;
+        capacity_ = capacity;
+        return old;
+    }
+    // The first new slot of the range starting at old slot `at`.
+    std::size_t Scaled(std::size_t at, std::size_t oldCapacity) const {
+        if (at == oldCapacity) return capacity_;
+        return static_cast<std::size_t>(static_cast<Uint128>(at) * capacity_ / oldCapacity);
+    }
+    void MoveDown(std::size_t begin, std::size_t end, std::size_t oldCapacity,
+                  std::vector<Entry>& aside) {
+        const std::size_t low = Scaled(begin, oldCapacity);
+        const std::size_t high = Scaled(end, oldCapacity);
+        for (std::size_t i = end; i-- > begin;) {
+            std::uint64_t* slot = slots_ + i * kWords;
+            if (slot[kWords - 1] == 0) continue;
+            Entry entry;
+            std::copy(slot, slot + kWords, entry.begin());
+            std::fill(slot, slot + kWords, 0);
+            std::size_t at = Home(Format::KeyOf(entry.data()));
+            if (at < i || at < low || at >= high) {
+                aside.push_back(entry);
+                continue;
+            }
+            while (at < high && slots_[at * kWords + kWords - 1] != 0) ++at;
+            if (at == high) {
+                aside.push_back(entry);
+                continue;
+            }
+            std::copy(entry.begin(), entry.end(), slots_ + at * kWords);
+        }
+    }
+    void Settle(std::vector<Entry>& aside) {
+        for (const Entry& entry : aside) {
+            const Key key = Format::KeyOf(entry.data());
+            Insert(key, Format::TagOf(entry.data()), Home(key));
+        }
+        std::vector<Entry>().swap(aside);
     }
 
     // True when the key was absent and is now stored with the tag.
@@ -140,6 +204,13 @@ class PositionTable {
   private:
     static constexpr std::uint64_t kReserved = 15ULL << 60;
 
+    void Free() {
+        FreeZeroed(slots_, reserved_ != 0 ? BytesFor(reserved_) : Bytes());
+        slots_ = nullptr;
+        capacity_ = 0;
+        reserved_ = 0;
+    }
+
     std::size_t Next(std::size_t i) const { return i + 1 == capacity_ ? 0 : i + 1; }
 
     // Compares the key part of a slot whose last word reads `seen`.
@@ -162,6 +233,7 @@ class PositionTable {
 
     std::uint64_t* slots_ = nullptr;
     std::size_t capacity_ = 0;
+    std::size_t reserved_ = 0;  // slots of address space, when the table can grow in place
 };
 
 }  // namespace kelvarin::solver

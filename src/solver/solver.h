@@ -38,6 +38,9 @@ struct Progress {
     int depth = 0;               // the cost reached: moves, or box moves
     double seconds = 0;
     std::uint64_t memoryBytes = 0;
+    // The most memory held at once so far, a growing table's old and new
+    // blocks together where both are held.
+    std::uint64_t peakMemoryBytes = 0;
 };
 
 // Rules that cut off positions from which no solution can follow. Each is

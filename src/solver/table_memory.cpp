@@ -4,6 +4,7 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace kelvarin::solver {
@@ -14,19 +15,21 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kMappedFrom = 2 * kHugePage;
 
 std::size_t Mapped(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+void* Map(std::size_t bytes) {
+    void* block = mmap(nullptr, Mapped(bytes), PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (block == MAP_FAILED) return nullptr;
+    madvise(block, Mapped(bytes), MADV_HUGEPAGE);
+    return block;
+}
 #endif
 
 }  // namespace
 
 void* AllocateZeroed(std::size_t bytes) {
 #if defined(__linux__)
-    if (bytes >= kMappedFrom) {
-        void* block = mmap(nullptr, Mapped(bytes), PROT_READ | PROT_WRITE,
-                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (block == MAP_FAILED) return nullptr;
-        madvise(block, Mapped(bytes), MADV_HUGEPAGE);
-        return block;
-    }
+    if (bytes >= kMappedFrom) return Map(bytes);
 #endif
     return std::calloc(bytes, 1);
 }
@@ -41,6 +44,24 @@ void FreeZeroed(void* block, std::size_t bytes) {
 #endif
     (void)bytes;
     std::free(block);
+}
+
+void* ReserveZeroed(std::size_t bytes) {
+#if defined(__linux__)
+    if (bytes >= kMappedFrom) return Map(bytes);
+#endif
+    (void)bytes;
+    return nullptr;
+}
+
+std::size_t ReservableBytes() {
+#if defined(__linux__)
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long size = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && size > 0)
+        return static_cast<std::size_t>(pages) * static_cast<std::size_t>(size);
+#endif
+    return 0;
 }
 
 }  // namespace kelvarin::solver

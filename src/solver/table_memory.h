@@ -10,4 +10,14 @@ namespace kelvarin::solver {
 void* AllocateZeroed(std::size_t bytes);
 void FreeZeroed(void* block, std::size_t bytes);
 
+// Address space for a table of up to `bytes` that grows where it stands:
+// only the pages written are ever taken from the system, so a table that
+// grows in it needs no second block for the move. nullptr where the system
+// cannot promise that; freed with FreeZeroed.
+void* ReserveZeroed(std::size_t bytes);
+
+// The most a reservation should span: the machine's memory, or 0 where the
+// system does not say.
+std::size_t ReservableBytes();
+
 }  // namespace kelvarin::solver

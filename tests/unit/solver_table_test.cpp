@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <thread>
@@ -66,6 +67,42 @@ TEST(SolverPositionTable, CopyKeepsEveryEntry) {
     small.CopyInto(big, 0, small.Capacity(), false);
     for (std::uint64_t n = 0; n < 80; ++n) EXPECT_EQ(big.Find(n * n), static_cast<int>(n % kTags));
     EXPECT_FALSE(big.Insert(49, 0, big.Home(49)));
+}
+
+// Growth where the table stands, in ranges of old slots moved from the top
+// down as the search moves them: every entry stays, with its tag, and a
+// stored key is still refused.
+template <class Format>
+void GrowInPlace(std::size_t range) {
+    constexpr std::uint64_t kKeys = 60000;
+    PositionTable<Format> table;
+    ASSERT_TRUE(table.Allocate(64, std::size_t{1} << 20));
+    std::vector<typename PositionTable<Format>::Entry> aside;
+    for (std::uint64_t n = 0; n < kKeys; ++n) {
+        if (n + 1 > table.Capacity() * 8 / 10) {
+            const std::size_t bigger = table.Capacity() * 3 / 2;
+            ASSERT_TRUE(table.CanGrowInPlace(bigger));
+            const std::size_t old = table.Widen(bigger);
+            for (std::size_t end = old; end > 0; end -= std::min(end, range))
+                table.MoveDown(end - std::min(end, range), end, old, aside);
+            table.Settle(aside);
+        }
+        const auto key = KeyNumber<Format>(n);
+        ASSERT_TRUE(table.Insert(key, static_cast<int>(n % kTags), table.Home(key))) << n;
+    }
+    for (std::uint64_t n = 0; n < kKeys; ++n) {
+        const auto key = KeyNumber<Format>(n);
+        ASSERT_EQ(table.Find(key), static_cast<int>(n % kTags)) << n;
+        EXPECT_FALSE(table.Insert(key, 0, table.Home(key)));
+    }
+    EXPECT_EQ(table.Find(KeyNumber<Format>(kKeys)), -1);
+}
+
+TEST(SolverPositionTable, OneWordTableGrowsInPlace) {
+    for (const std::size_t range : {7, 1000, 1 << 20}) GrowInPlace<OneWord>(range);
+}
+TEST(SolverPositionTable, TwoWordTableGrowsInPlace) {
+    for (const std::size_t range : {7, 1000, 1 << 20}) GrowInPlace<TwoWords>(range);
 }
 
 }  // namespace
