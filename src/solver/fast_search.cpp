@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "solver/key_format.h"
+#include "solver/level.h"
 #include "solver/position_moves.h"
 #include "solver/position_table.h"
 #include "solver/table_memory.h"
@@ -88,7 +89,7 @@ class Search {
   private:
     struct Worker {
         std::vector<std::uint8_t> content;  // what each cell holds while a key is expanded
-        std::vector<Entry> next;            // positions stored for the next level, with tags
+        Level<Entry> next;                  // positions stored for the next level, with tags
         std::vector<Entry> entered;         // box moves waiting for a later layer
         std::vector<Entry> aside;           // entries set aside while the table grows
         std::uint64_t stored = 0;           // positions this worker stored in its chunk
@@ -98,13 +99,14 @@ class Search {
 
     // Breadth first by letters: every position is stored when first reached.
     void SearchMoves(Key start) {
-        std::vector<Entry> frontier{Packed(start, kStartTag)};
-        while (!frontier.empty() && !Halted()) {
+        Level<Entry>& frontier = frontier_;
+        frontier.Push(Packed(start, kStartTag));
+        while (!frontier.Empty() && !Halted()) {
             ExpandLevel(frontier, [this](Worker& w, const Child& child) {
                 if (Halted() || AtStateLimit(w, child)) return;
                 if (!Insert(w, child.key, child.tag, child.home)) return;
                 if (child.goal) Found(child.key, child.tag);
-                w.next.push_back(Packed(child.key, child.tag));
+                w.next.Push(Packed(child.key, child.tag));
             });
             if (Halted()) return;
             Gather(frontier);
@@ -123,10 +125,10 @@ class Search {
         Entry first;
         Format::Store(first.data(), start, kStartTag);
         entering[0].push_back(first);
-        std::vector<Entry> frontier;
+        Level<Entry>& frontier = frontier_;
         for (; !entering.empty() && !Halted(); ++depth_) {
             int letters = entering.begin()->first;
-            frontier.clear();
+            frontier.Clear();
             while (!Halted()) {
                 if (auto it = entering.find(letters); it != entering.end()) {
                     pendingEntries_ -= it->second.size();
@@ -135,7 +137,7 @@ class Search {
                     if (Halted()) return;
                     Gather(frontier, true);
                 }
-                if (frontier.empty()) {
+                if (frontier.Empty()) {
                     if (entering.empty()) break;
                     letters = entering.begin()->first;
                     continue;
@@ -145,7 +147,7 @@ class Search {
                     if (!child.boxMove) {
                         if (AtStateLimit(w, child)) return;
                         if (Insert(w, child.key, child.tag, child.home))
-                            w.next.push_back(Packed(child.key, child.tag));
+                            w.next.Push(Packed(child.key, child.tag));
                         return;
                     }
                     if (Contains(child.key, child.home)) return;
@@ -174,32 +176,38 @@ class Search {
     // Stores the positions box moves entered, those not stored yet joining
     // the level.
     void StoreEntries(const std::vector<Entry>& entries) {
-        RunChunks(entries.size(), [&](Worker& w, std::size_t at, std::size_t end) {
-            for (std::size_t i = at; i < end && !Halted(); ++i) {
-                const Key key = Format::KeyOf(entries[i].data());
-                const int tag = Format::TagOf(entries[i].data());
-                const std::size_t home = table_.Home(key);
-                if (AtStateLimit(w, Child{.key = key, .home = home})) return;
-                if (Insert(w, key, tag, home) || tag == kStartTag) w.next.push_back(entries[i]);
-            }
-        });
+        RunChunks(
+            entries.size(),
+            [&](Worker& w, std::size_t at, std::size_t end) {
+                for (std::size_t i = at; i < end && !Halted(); ++i) {
+                    const Key key = Format::KeyOf(entries[i].data());
+                    const int tag = Format::TagOf(entries[i].data());
+                    const std::size_t home = table_.Home(key);
+                    if (AtStateLimit(w, Child{.key = key, .home = home})) return;
+                    if (Insert(w, key, tag, home) || tag == kStartTag) w.next.Push(entries[i]);
+                }
+            },
+            entries.size());
     }
 
     template <typename Handle>
-    void ExpandLevel(const std::vector<Entry>& frontier, const Handle& handle) {
-        RunChunks(frontier.size(), [&](Worker& w, std::size_t at, std::size_t end) {
-            ExpandAll(w, frontier.data() + at, end - at, handle);
-        });
+    void ExpandLevel(Level<Entry>& frontier, const Handle& handle) {
+        const auto expand = [&](Worker& w, std::size_t at, std::size_t) {
+            const std::span<const Entry> piece = frontier.Piece(at / kChunk, kChunk);
+            ExpandAll(w, piece.data(), piece.size(), handle);
+            if (!Halted()) frontier.Done(at / kChunk, kChunk);
+        };
+        RunChunks(frontier.Pieces(kChunk) * kChunk, expand, frontier.Size());
     }
 
     // Runs the body over chunks of [0, count) on every worker, stopping to
-    // grow the table whenever it fills up.
+    // grow the table whenever it fills up; `entries` of them hold positions.
     template <typename Body>
-    void RunChunks(std::size_t count, const Body& body) {
-        const int workers = count >= kParallelFrom ? pool_.Size() : 1;
+    void RunChunks(std::size_t count, const Body& body, std::size_t entries) {
+        const int workers = entries >= kParallelFrom ? pool_.Size() : 1;
         std::atomic<std::size_t> claimed{0};
         while (!Halted() && claimed.load() < count) {
-            if (!MakeRoom(workers, count)) return;
+            if (!MakeRoom(workers, entries)) return;
             growing_ = false;
             const std::function<void(int)> job = [&](int id) {
                 Worker& w = *workers_[static_cast<std::size_t>(id)];
@@ -211,7 +219,7 @@ class Search {
                         body(w, at, std::min(count, at + kChunk));
                         const std::uint64_t stored = stored_.fetch_add(w.stored) + w.stored;
                         if (stored > growAt_) growing_ = true;
-                        w.bytes = w.next.capacity() * sizeof(Entry) + w.content.size() +
+                        w.bytes = w.next.Bytes() + w.content.size() +
                                   w.entered.capacity() * sizeof(Entry);
                         if (id == 0) Look();
                     }
@@ -255,30 +263,14 @@ class Search {
         drain(now ^ 1);
     }
 
-    // The workers' new positions become the frontier.
-    // Each level's vectors are given back once gathered: a level may be a
-    // good part of all positions, and spare capacity would count against the
-    // memory per position.
-    void Gather(std::vector<Entry>& frontier, bool append = false) {
-        if (!append) std::vector<Entry>().swap(frontier);
-        if (frontier.empty() && workers_.size() == 1) {
-            frontier.swap(workers_[0]->next);
-            frontierBytes_ = frontier.capacity() * sizeof(Entry);
-            return;
-        }
-        std::size_t total = frontier.size();
-        for (const auto& w : workers_) total += w->next.size();
-        std::vector<Entry> gathered;
-        gathered.reserve(total);
-        NotePeak(Memory() + gathered.capacity() * sizeof(Entry));
-        gathered.insert(gathered.end(), frontier.begin(), frontier.end());
-        std::vector<Entry>().swap(frontier);
+    // The workers' new positions become the frontier, their blocks as
+    // they are.
+    void Gather(Level<Entry>& frontier, bool append = false) {
+        if (!append) frontier.Clear();
         for (auto& w : workers_) {
-            gathered.insert(gathered.end(), w->next.begin(), w->next.end());
-            std::vector<Entry>().swap(w->next);
+            frontier.Take(w->next);
+            w->bytes = w->content.size() + w->entered.capacity() * sizeof(Entry);
         }
-        frontier.swap(gathered);
-        frontierBytes_ = frontier.capacity() * sizeof(Entry);
     }
 
     bool Insert(Worker& w, Key key, int tag, std::size_t home) {
@@ -319,7 +311,7 @@ class Search {
             if (Halted()) return false;
             const std::size_t wanted =
                 static_cast<std::size_t>(static_cast<double>(stored + 4 * headroom) / kMaxLoad);
-            if (!Grow(std::max(wanted, table_.Capacity() + table_.Capacity() / 2), workers)) {
+            if (!Grow(std::max(wanted, table_.Capacity() + table_.Capacity() / 3), workers)) {
                 return false;
             }
         }
@@ -415,7 +407,7 @@ class Search {
     bool Halted() const { return halted_.load(std::memory_order_relaxed); }
 
     std::uint64_t Memory() const {
-        std::uint64_t bytes = table_.Bytes() + frontierBytes_ + pendingEntries_ * sizeof(Entry);
+        std::uint64_t bytes = table_.Bytes() + frontier_.Bytes() + pendingEntries_ * sizeof(Entry);
         for (const auto& w : workers_) bytes += w->bytes.load(std::memory_order_relaxed);
         return bytes;
     }
@@ -487,7 +479,7 @@ class Search {
     std::atomic<bool> growing_{false};
     bool shared_ = false;
     std::size_t pendingEntries_ = 0;
-    std::size_t frontierBytes_ = 0;  // the level being expanded
+    Level<Entry> frontier_;  // the level being expanded
     std::uint64_t peakMemory_ = 0;
     int depth_ = 0;
     std::atomic<bool> halted_{false};

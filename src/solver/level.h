@@ -1,0 +1,96 @@
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace kelvarin::solver {
+
+// The positions of a level, in blocks of at most kBlock entries: appending
+// never copies more than a block, a level gathered from many workers takes
+// their blocks as they are, and a block is given back as soon as every
+// piece of it has been expanded, so that a level costs little more than
+// its entries.
+template <class Entry>
+class Level {
+  public:
+    static constexpr std::size_t kBlock = 4096;  // entries
+
+    Level() = default;
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+    // A block's room doubles up to kBlock entries, so that a small level
+    // stays small.
+    void Push(const Entry& entry) {
+        if (blocks_.empty() || blocks_.back()->entries.size() == kBlock) {
+            blocks_.push_back(std::make_unique<Block>());
+            bytes_.fetch_add(sizeof(Block), std::memory_order_relaxed);
+        }
+        std::vector<Entry>& entries = blocks_.back()->entries;
+        const std::size_t room = entries.capacity();
+        if (entries.size() == room) {
+            entries.reserve(std::min(kBlock, std::max<std::size_t>(16, 2 * room)));
+            bytes_.fetch_add((entries.capacity() - room) * sizeof(Entry),
+                             std::memory_order_relaxed);
+        }
+        entries.push_back(entry);
+        ++size_;
+    }
+
+    std::size_t Size() const { return size_; }
+    bool Empty() const { return size_ == 0; }
+    // May be read while other threads give pieces back.
+    std::size_t Bytes() const {
+        return bytes_.load(std::memory_order_relaxed) + blocks_.capacity() * sizeof(blocks_[0]);
+    }
+
+    // Moves the other level's blocks onto the end of this one.
+    void Take(Level& other) {
+        for (auto& block : other.blocks_) blocks_.push_back(std::move(block));
+        size_ += other.size_;
+        bytes_.fetch_add(other.bytes_.exchange(0), std::memory_order_relaxed);
+        other.Clear();
+    }
+
+    void Clear() {
+        std::vector<std::unique_ptr<Block>>().swap(blocks_);
+        bytes_.store(0, std::memory_order_relaxed);
+        size_ = 0;
+    }
+
+    // Pieces of `piece` entries (a divisor of kBlock), never across blocks;
+    // the last of a block may be shorter or empty.
+    std::size_t Pieces(std::size_t piece) const { return blocks_.size() * (kBlock / piece); }
+    std::span<const Entry> Piece(std::size_t n, std::size_t piece) const {
+        const std::vector<Entry>& entries = blocks_[n / (kBlock / piece)]->entries;
+        const std::size_t begin = std::min(entries.size(), n % (kBlock / piece) * piece);
+        const std::size_t end = std::min(entries.size(), begin + piece);
+        return {entries.data() + begin, end - begin};
+    }
+    // The piece will not be read again; its block goes once all its pieces
+    // have. Any thread may call it, once per piece.
+    void Done(std::size_t n, std::size_t piece) {
+        std::unique_ptr<Block>& block = blocks_[n / (kBlock / piece)];
+        if (block->done.fetch_add(1, std::memory_order_acq_rel) + 1 == kBlock / piece) {
+            bytes_.fetch_sub(sizeof(Block) + block->entries.capacity() * sizeof(Entry),
+                             std::memory_order_relaxed);
+            block.reset();
+        }
+    }
+
+  private:
+    struct Block {
+        std::vector<Entry> entries;
+        std::atomic<std::size_t> done{0};
+    };
+
+    std::vector<std::unique_ptr<Block>> blocks_;
+    std::size_t size_ = 0;
+    std::atomic<std::size_t> bytes_{0};  // of the blocks held
+};
+
+}  // namespace kelvarin::solver

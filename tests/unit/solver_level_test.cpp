@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "solver/level.h"
+
+namespace kelvarin::solver {
+namespace {
+
+// Two workers' levels gathered into one: its pieces give back every entry
+// once, in order, none across a block; once all are done no block is held.
+TEST(SolverLevel, GatheredPiecesHoldEveryEntryAndAreGivenBack) {
+    using Entry = std::uint64_t;
+    constexpr std::size_t kPiece = 1024;
+    Level<Entry> first;
+    Level<Entry> second;
+    for (Entry n = 0; n < 5000; ++n) first.Push(n);
+    for (Entry n = 5000; n < 5001; ++n) second.Push(n);
+    Level<Entry> level;
+    level.Take(first);
+    level.Take(second);
+    EXPECT_TRUE(first.Empty());
+    ASSERT_EQ(level.Size(), 5001u);
+    EXPECT_GE(level.Bytes(), level.Size() * sizeof(Entry));
+
+    std::vector<Entry> seen;
+    for (std::size_t n = 0; n < level.Pieces(kPiece); ++n) {
+        for (const Entry entry : level.Piece(n, kPiece)) seen.push_back(entry);
+        level.Done(n, kPiece);
+    }
+    ASSERT_EQ(seen.size(), 5001u);
+    for (Entry n = 0; n < seen.size(); ++n) ASSERT_EQ(seen[n], n);
+    EXPECT_LT(level.Bytes(), 100u);
+    level.Clear();
+    EXPECT_TRUE(level.Empty());
+    EXPECT_EQ(level.Bytes(), 0u);
+}
+
+}  // namespace
+}  // namespace kelvarin::solver
