@@ -26,18 +26,10 @@ class Level {
     // A block's room doubles up to kBlock entries, so that a small level
     // stays small.
     void Push(const Entry& entry) {
-        if (blocks_.empty() || blocks_.back()->entries.size() == kBlock) {
-            blocks_.push_back(std::make_unique<Block>());
-            bytes_.fetch_add(sizeof(Block), std::memory_order_relaxed);
+        if (last_ == nullptr || last_->size() == last_->capacity()) [[unlikely]] {
+            MakeRoom();
         }
-        std::vector<Entry>& entries = blocks_.back()->entries;
-        const std::size_t room = entries.capacity();
-        if (entries.size() == room) {
-            entries.reserve(std::min(kBlock, std::max<std::size_t>(16, 2 * room)));
-            bytes_.fetch_add((entries.capacity() - room) * sizeof(Entry),
-                             std::memory_order_relaxed);
-        }
-        entries.push_back(entry);
+        last_->push_back(entry);
         ++size_;
     }
 
@@ -53,11 +45,13 @@ class Level {
         for (auto& block : other.blocks_) blocks_.push_back(std::move(block));
         size_ += other.size_;
         bytes_.fetch_add(other.bytes_.exchange(0), std::memory_order_relaxed);
+        last_ = nullptr;
         other.Clear();
     }
 
     void Clear() {
         std::vector<std::unique_ptr<Block>>().swap(blocks_);
+        last_ = nullptr;
         bytes_.store(0, std::memory_order_relaxed);
         size_ = 0;
     }
@@ -78,17 +72,30 @@ class Level {
         if (block->done.fetch_add(1, std::memory_order_acq_rel) + 1 == kBlock / piece) {
             bytes_.fetch_sub(sizeof(Block) + block->entries.capacity() * sizeof(Entry),
                              std::memory_order_relaxed);
+            if (last_ == &block->entries) last_ = nullptr;
             block.reset();
         }
     }
 
   private:
+    void MakeRoom() {
+        if (last_ == nullptr || last_->size() == kBlock) {
+            blocks_.push_back(std::make_unique<Block>());
+            bytes_.fetch_add(sizeof(Block), std::memory_order_relaxed);
+            last_ = &blocks_.back()->entries;
+        }
+        const std::size_t room = last_->capacity();
+        last_->reserve(std::min(kBlock, std::max<std::size_t>(16, 2 * room)));
+        bytes_.fetch_add((last_->capacity() - room) * sizeof(Entry), std::memory_order_relaxed);
+    }
+
     struct Block {
         std::vector<Entry> entries;
         std::atomic<std::size_t> done{0};
     };
 
     std::vector<std::unique_ptr<Block>> blocks_;
+    std::vector<Entry>* last_ = nullptr;  // the entries of the last block, while it is held
     std::size_t size_ = 0;
     std::atomic<std::size_t> bytes_{0};  // of the blocks held
 };

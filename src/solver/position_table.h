@@ -67,7 +67,9 @@ class PositionTable {
     void Prefetch(std::size_t home) const {
         constexpr std::size_t kSlotsPerLine = 64 / (kWords * sizeof(std::uint64_t));
         __builtin_prefetch(slots_ + home * kWords, 1);
-        __builtin_prefetch(slots_ + std::min(home + kSlotsPerLine, capacity_ - 1) * kWords, 1);
+        if (home % kSlotsPerLine >= kSlotsPerLine / 2) {
+            __builtin_prefetch(slots_ + std::min(home + kSlotsPerLine, capacity_ - 1) * kWords, 1);
+        }
     }
 
     using Entry = std::array<std::uint64_t, kWords>;
