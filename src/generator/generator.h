@@ -52,8 +52,10 @@ struct GenerateResult {
 };
 
 // Makes the puzzles of a request whose RequestProblem is empty. Each puzzle
-// is improved step by step from a random room towards a longer proven
-// optimum; the same request gives the same puzzles whatever the threads.
+// is improved step by step from a random room towards a longer optimum:
+// every candidate room is taken to the reachable start farthest from
+// solved, and the best are proven by the solver, with every plain box shown
+// to be needed. The same request gives the same puzzles whatever the threads.
 GenerateResult Generate(const Request& request, const RunControl& control);
 
 }  // namespace kelvarin::generator

@@ -8,7 +8,8 @@ namespace kelvarin::generator {
 
 // A room of the request's size and boxes: walls round it, walls scattered
 // inside, the boxes and the player on random floor squares, each box open
-// to a random side.
+// to a random side; in half the rooms each marked pair stands one carry
+// from solved instead.
 Puzzle RandomPuzzle(const Request& request, Random& random);
 
 // Changes the puzzle a little: a wall added, removed or moved, a box moved
