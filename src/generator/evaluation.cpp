@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kBoxLetterWeight = 1;
 constexpr int kUnusedSquareWeight = 2;
+constexpr int kWallLineWeight = 8;
 
 bool IsBoxLetter(char letter) {
     const std::optional<Move> move = LetterMove(letter);
@@ -39,7 +40,22 @@ int UnusedSquares(const Puzzle& puzzle, std::string_view solution) {
 
 int ScoreOf(const Evaluation& evaluation) {
     return evaluation.moves + kBoxLetterWeight * evaluation.boxLetters -
-           kUnusedSquareWeight * evaluation.unusedSquares;
+           kUnusedSquareWeight * evaluation.unusedSquares - kWallLineWeight * evaluation.wallLines;
+}
+
+int WallLines(const Puzzle& puzzle) {
+    const auto allWall = [&](int fromRow, int fromCol, int rowStep, int colStep, int length) {
+        for (int i = 0; i < length; ++i) {
+            if (CellAt(puzzle, fromRow + i * rowStep, fromCol + i * colStep) != Wall) return false;
+        }
+        return true;
+    };
+    int lines = 0;
+    for (int row = 1; row < puzzle.height - 1; ++row)
+        lines += allWall(row, 1, 0, 1, puzzle.width - 2);
+    for (int col = 1; col < puzzle.width - 1; ++col)
+        lines += allWall(1, col, 1, 0, puzzle.height - 2);
+    return lines;
 }
 
 solver::SolveResult SolvePuzzle(const Puzzle& puzzle, solver::Objective objective,
@@ -68,6 +84,7 @@ Evaluation Evaluate(const Puzzle& puzzle, std::uint64_t maxStates,
     evaluation.solution = result.solution;
     for (char letter : result.solution) evaluation.boxLetters += IsBoxLetter(letter);
     evaluation.unusedSquares = UnusedSquares(puzzle, result.solution);
+    evaluation.wallLines = WallLines(puzzle);
     evaluation.score = ScoreOf(evaluation);
     return evaluation;
 }

@@ -245,6 +245,7 @@ std::optional<FarthestStart> FindFarthestStart(const Puzzle& puzzle, std::uint64
     result.evaluation.moves = distance[farthest];
     result.evaluation.explored = table.Size();
     Score(positions, table, next, distance, farthest, result.puzzle, result.evaluation);
+    result.evaluation.wallLines = WallLines(result.puzzle);
     result.evaluation.score = ScoreOf(result.evaluation);
     return result;
 }
