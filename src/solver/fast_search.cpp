@@ -371,8 +371,10 @@ class Search {
                 const std::size_t begin = range * kStep;
                 const std::size_t end = std::min(old, begin + kStep);
                 const std::size_t high = table_.Scaled(end, old);
+                // The ranges whose old slots hold this one's new slots.
+                const std::size_t first = std::max(range + 1, table_.Scaled(begin, old) / kStep);
                 const std::size_t last = std::min(ranges, (high + kStep - 1) / kStep);
-                for (std::size_t r = range + 1; r < last; ++r) {
+                for (std::size_t r = first; r < last; ++r) {
                     while (!moved[r].load(std::memory_order_acquire)) std::this_thread::yield();
                 }
                 table_.MoveDown(begin, end, old, aside);
