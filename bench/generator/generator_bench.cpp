@@ -16,9 +16,9 @@ namespace {
 //
 //   build/native/bench/generator/generator_bench --benchmark_counters_tabular=true
 //
-// On 16 cores shared with other work (load about 30), 60 s each gave
-// optima of 63 (6x6, 1 pair), 272 (8x8, 2), 228 (10x10, 3), 196 (12x12, 3)
-// and 211 moves (14x14, 3).
+// On 16 cores shared with other work (load about 16 to 25), 60 s each gave
+// optima of 63 (6x6, 1 pair), 256 (8x8, 2), 228 (10x10, 3), 196 (12x12, 3)
+// and 233 moves (14x14, 3).
 double SearchSeconds() {
     const char* text = std::getenv("KELVARIN_GENERATE_SECONDS");
     return text ? std::atof(text) : 60.0;
