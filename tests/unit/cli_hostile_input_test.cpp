@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 
+#include "cli_process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,19 +29,9 @@ struct Outcome {
 // under a time limit so that a hang fails rather than stalls the suite.
 Outcome RunCli(const std::string& arguments, const std::string& out = "/dev/null",
                const std::string& shellSetup = "") {
-    const std::string command =
-        shellSetup + "timeout 60 " + KELVARIN_CLI_PATH + " " + arguments + " 2>&1 >" + out;
-    Outcome outcome{-1, ""};
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    std::array<char, 4096> buffer;
-    std::size_t count;
-    while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        outcome.errors.append(buffer.data(), count);
-    }
-    const int status = ::pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    const kelvarin::test::ShellResult run = kelvarin::test::RunShell(
+        shellSetup + "timeout 60 " + kelvarin::test::CliCommand(arguments) + " 2>&1 >" + out);
+    return {run.status, run.out};
 }
 
 class CliHostileInput : public ::testing::Test {

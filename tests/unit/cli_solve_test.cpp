@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "cli_process.h"
+
 namespace {
 
 struct CliResult {
@@ -26,26 +28,13 @@ std::string TempPath(const std::string& name) {
         .string();
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string ReadFile(const std::string& path) { return kelvarin::test::ReadWholeFile(path); }
 
 // Runs the CLI with standard error going to errPath; err is left empty.
 CliResult RunCli(const std::string& arguments, const std::string& errPath) {
-    const std::string command =
-        std::string(KELVARIN_CLI_PATH) + " " + arguments + " 2>" + errPath + " </dev/null";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    CliResult result{-1, "", ""};
-    if (!pipe) return result;
-    std::array<char, 4096> buffer;
-    std::size_t count;
-    while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        result.out.append(buffer.data(), count);
-    }
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    const kelvarin::test::ShellResult run = kelvarin::test::RunShell(
+        kelvarin::test::CliCommand(arguments) + " 2>" + errPath + " </dev/null");
+    return {run.status, run.out, ""};
 }
 
 CliResult RunCli(const std::string& arguments) {

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "cli_process.h"
+
 namespace {
 
 struct CliResult {
@@ -17,18 +19,9 @@ struct CliResult {
 };
 
 CliResult RunCli(const std::string& arguments) {
-    const std::string command = std::string(KELVARIN_CLI_PATH) + " " + arguments + " 2>/dev/null";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    CliResult result{-1, ""};
-    if (!pipe) return result;
-    std::array<char, 4096> buffer;
-    std::size_t count;
-    while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        result.out.append(buffer.data(), count);
-    }
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    const kelvarin::test::ShellResult run =
+        kelvarin::test::RunShell(kelvarin::test::CliCommand(arguments) + " 2>/dev/null");
+    return {run.status, run.out};
 }
 
 nlohmann::json RunJson(const std::string& arguments) {

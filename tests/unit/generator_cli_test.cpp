@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "cli_process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,10 +23,7 @@ struct CliResult {
     std::string err;
 };
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string ReadFile(const fs::path& path) { return kelvarin::test::ReadWholeFile(path); }
 
 fs::path TempDir(const std::string& name) {
     const fs::path dir = fs::temp_directory_path() /
@@ -35,19 +34,9 @@ fs::path TempDir(const std::string& name) {
 
 CliResult RunCli(const std::string& arguments) {
     const fs::path errFile = TempDir("stderr.txt");
-    const std::string command =
-        std::string(KELVARIN_CLI_PATH) + " " + arguments + " 2>" + errFile.string();
-    CliResult result;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer;
-    std::size_t count;
-    while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        result.out.append(buffer.data(), count);
-    }
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = ReadFile(errFile);
+    const kelvarin::test::ShellResult run =
+        kelvarin::test::RunShell(kelvarin::test::CliCommand(arguments) + " 2>" + errFile.string());
+    CliResult result{run.status, run.out, ReadFile(errFile)};
     fs::remove(errFile);
     return result;
 }
