@@ -9,6 +9,7 @@
 
 #include "generator/puzzle_text.h"
 #include "generator/search.h"
+#include "generator/symmetry.h"
 
 namespace kelvarin::generator {
 namespace {
@@ -45,9 +46,13 @@ GeneratedPuzzle Describe(const Found& found) {
     };
 }
 
+// A turned or mirrored copy of an earlier puzzle is the same puzzle to a
+// player, so puzzles are compared in their shared form.
 bool IsNew(const std::vector<GeneratedPuzzle>& made, const std::string& text) {
-    return std::none_of(made.begin(), made.end(),
-                        [&](const GeneratedPuzzle& p) { return p.text == text; });
+    const std::string canonical = CanonicalText(text);
+    return std::none_of(made.begin(), made.end(), [&](const GeneratedPuzzle& p) {
+        return CanonicalText(p.text) == canonical;
+    });
 }
 
 }  // namespace
