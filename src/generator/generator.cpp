@@ -46,11 +46,16 @@ GeneratedPuzzle Describe(const Found& found) {
     };
 }
 
+bool IsByteCopy(const std::vector<GeneratedPuzzle>& made, const std::string& text) {
+    return std::any_of(made.begin(), made.end(),
+                       [&](const GeneratedPuzzle& p) { return p.text == text; });
+}
+
 // A turned or mirrored copy of an earlier puzzle is the same puzzle to a
 // player, so puzzles are compared in their shared form.
-bool IsNew(const std::vector<GeneratedPuzzle>& made, const std::string& text) {
+bool IsCopy(const std::vector<GeneratedPuzzle>& made, const std::string& text) {
     const std::string canonical = CanonicalText(text);
-    return std::none_of(made.begin(), made.end(), [&](const GeneratedPuzzle& p) {
+    return std::any_of(made.begin(), made.end(), [&](const GeneratedPuzzle& p) {
         return CanonicalText(p.text) == canonical;
     });
 }
@@ -61,10 +66,18 @@ GenerateResult Generate(const Request& request, const RunControl& control) {
     std::atomic<bool> stop{false};
     const Deadline deadline(control.timeLimitSeconds, stop);
     GenerateResult result;
+    // Set once a run has come back with a turned or mirrored copy of an
+    // earlier puzzle: from then on the runs steer clear of the puzzles
+    // made, which small sizes, holding few good puzzles, need. Until then
+    // the runs are left alone, so that they make what they always made.
+    bool avoidCopies = false;
+    const auto taken = [&](const Puzzle& puzzle) {
+        return IsCopy(result.puzzles, PuzzleText(puzzle));
+    };
     for (int index = 0; index < request.count && !stop; ++index) {
         GenerateProgress progress{
             .found = index, .count = request.count, .steps = StepsFor(request)};
-        const SearchSetup setup{
+        SearchSetup setup{
             .request = request,
             .threads = control.threads,
             .stop = &stop,
@@ -76,11 +89,25 @@ GenerateResult Generate(const Request& request, const RunControl& control) {
                 },
         };
         bool made = false;
-        for (int attempt = 0; attempt < RunsPerPuzzle && !made && !stop; ++attempt) {
+        int failed = 0;
+        for (int attempt = 0; failed < RunsPerPuzzle && !made && !stop; ++attempt) {
+            if (avoidCopies) setup.taken = taken;
             const std::optional<Found> found = SearchPuzzle(setup, index, attempt);
-            if (!found || found->evaluation.moves < request.minMoves) continue;
+            if (!found || found->evaluation.moves < request.minMoves) {
+                ++failed;
+                continue;
+            }
             GeneratedPuzzle puzzle = Describe(*found);
-            if (!IsNew(result.puzzles, puzzle.text)) continue;
+            if (IsByteCopy(result.puzzles, puzzle.text)) {
+                ++failed;
+                continue;
+            }
+            if (IsCopy(result.puzzles, puzzle.text)) {
+                // Not a failed run: the next one avoids the copies, so at
+                // most one run per puzzle ends here.
+                avoidCopies = true;
+                continue;
+            }
             result.puzzles.push_back(std::move(puzzle));
             made = true;
         }

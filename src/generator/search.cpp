@@ -176,6 +176,7 @@ class Run {
     // needed; false when a stop cut the checks short.
     bool Offer(const Candidate& candidate) {
         if (best_ && !Better(setup_.request, candidate.evaluation, best_->evaluation)) return true;
+        if (setup_.taken && setup_.taken(candidate.puzzle)) return true;
         Evaluation proven = Evaluate(candidate.puzzle, maxStates_, setup_.stop);
         if (Stopped(setup_)) return false;
         if (!proven.solved || proven.moves != candidate.evaluation.moves) return true;

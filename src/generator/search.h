@@ -22,6 +22,8 @@ struct SearchSetup {
     int threads = 1;
     const std::atomic<bool>* stop = nullptr;  // set once time is up
     std::function<void(int step, const std::optional<Found>& best)> onStep;
+    // When set, a puzzle it answers true for never becomes the run's best.
+    std::function<bool(const Puzzle&)> taken;
 };
 
 // One improvement run for puzzle `index`, its randomness drawn from the

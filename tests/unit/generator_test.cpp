@@ -4,10 +4,12 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/solution_text.h"
 #include "generator/puzzle_check.h"
+#include "generator/symmetry.h"
 #include "model/completion.h"
 #include "puzzles/puzzle_facts.h"
 #include "puzzles/puzzle_file.h"
@@ -115,6 +117,23 @@ TEST(Generator, TheSeedAloneDecidesWhateverTheThreads) {
     ASSERT_EQ(different.puzzles.size(), 2u);
     EXPECT_NE(different.puzzles[0].text, one.puzzles[0].text);
     EXPECT_NE(different.puzzles[1].text, one.puzzles[1].text);
+}
+
+// A small room holds few good puzzles, and the runs keep coming back to the
+// same one turned or mirrored: the run still makes them all, none a copy of
+// another, and the same whatever the threads.
+TEST(Generator, NoPuzzleIsATurnedCopyOfAnother) {
+    const Request request{
+        .width = 6, .height = 6, .marked = 1, .count = 5, .seed = 601, .steps = 300};
+    const GenerateResult result = Generate(request, {.threads = 8});
+    ASSERT_EQ(result.status, GenerateStatus::Done);
+    ASSERT_EQ(result.puzzles.size(), 5u);
+    std::set<std::string> forms;
+    for (const GeneratedPuzzle& puzzle : result.puzzles) forms.insert(CanonicalText(puzzle.text));
+    EXPECT_EQ(forms.size(), 5u);
+    const GenerateResult one = Generate(request, {.threads = 1});
+    ASSERT_EQ(one.puzzles.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_TRUE(Same(one.puzzles[i], result.puzzles[i])) << i;
 }
 
 TEST(Generator, AskingTooMuchOfASmallRoomIsNotFound) {
