@@ -142,18 +142,6 @@ int OutcomeStatus(solver::Outcome outcome) {
     return ExitLimit;
 }
 
-const char* OutcomeName(solver::Outcome outcome) {
-    switch (outcome) {
-        case solver::Outcome::Solved:
-            return "solved";
-        case solver::Outcome::Unsolvable:
-            return "unsolvable";
-        case solver::Outcome::Limit:
-            return "limit";
-    }
-    return "limit";
-}
-
 std::string GroupedNumber(std::uint64_t value) {
     const std::string digits = std::to_string(value);
     std::string grouped;

@@ -24,9 +24,6 @@ std::string StopText(const solver::SolveResult& result, const SolverOptions& opt
 // The exit status of a search's outcome: 0, ExitUnsolvable or ExitLimit.
 int OutcomeStatus(solver::Outcome outcome);
 
-// "solved", "unsolvable" or "limit".
-const char* OutcomeName(solver::Outcome outcome);
-
 // 1234567 as "1,234,567".
 std::string GroupedNumber(std::uint64_t value);
 

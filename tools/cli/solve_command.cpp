@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "puzzle_options.h"
 #include "search_run.h"
+#include "solver/outcome_names.h"
 #include "solver_options.h"
 
 namespace kelvarin::cli {
@@ -20,7 +21,7 @@ struct SolveCommandOptions {
 nlohmann::ordered_json ResultJson(const solver::SolveResult& result) {
     const bool solved = result.outcome == solver::Outcome::Solved;
     nlohmann::ordered_json json;
-    json["outcome"] = OutcomeName(result.outcome);
+    json["outcome"] = solver::OutcomeName(result.outcome);
     json["moves"] = solved ? nlohmann::ordered_json(result.moves) : nullptr;
     json["boxMoves"] = solved ? nlohmann::ordered_json(result.boxMoves) : nullptr;
     json["solution"] = solved ? nlohmann::ordered_json(result.solution) : nullptr;

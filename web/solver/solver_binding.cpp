@@ -8,40 +8,13 @@
 #include <string>
 
 #include "model/game_state.h"
+#include "solver/outcome_names.h"
 #include "solver/solver.h"
 
 namespace kelvarin::web {
 namespace {
 
 using emscripten::val;
-
-const char* OutcomeName(solver::Outcome outcome) {
-    switch (outcome) {
-        case solver::Outcome::Solved:
-            return "solved";
-        case solver::Outcome::Unsolvable:
-            return "unsolvable";
-        case solver::Outcome::Limit:
-            break;
-    }
-    return "limit";
-}
-
-const char* StopName(solver::Stop stop) {
-    switch (stop) {
-        case solver::Stop::States:
-            return "states";
-        case solver::Stop::Memory:
-            return "memory";
-        case solver::Stop::Time:
-            return "time";
-        case solver::Stop::Cancelled:
-            return "cancelled";
-        case solver::Stop::None:
-            break;
-    }
-    return "none";
-}
 
 // position: { board: 2500 cell codes, width, height, playerRow, playerCol };
 // limits: { seconds, memoryBytes }; onProgress(states, seconds) now and then.
@@ -66,8 +39,8 @@ val SolvePosition(val position, val limits, val onProgress) {
     const solver::SolveResult result = solver::Solve(*game, options);
 
     val answer = val::object();
-    answer.set("outcome", OutcomeName(result.outcome));
-    answer.set("stop", StopName(result.stop));
+    answer.set("outcome", solver::OutcomeName(result.outcome));
+    answer.set("stop", solver::StopName(result.stop));
     answer.set("solution", result.solution);
     answer.set("moves", result.moves);
     answer.set("states", static_cast<double>(result.explored.states));
