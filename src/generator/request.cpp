@@ -17,8 +17,9 @@ std::string Size(const Request& request) {
 
 }  // namespace
 
-int BoxCount(const Request& request) {
-    return 2 * request.marked + request.plainLarge + request.plainSmall;
+// Wide enough for any three ints the options can hold.
+std::int64_t BoxCount(const Request& request) {
+    return 2 * std::int64_t{request.marked} + request.plainLarge + request.plainSmall;
 }
 
 std::string RequestProblem(const Request& request) {

@@ -27,6 +27,6 @@ std::string RequestProblem(const Request& request);
 int StepsFor(const Request& request);
 std::uint64_t MaxStatesFor(const Request& request);
 
-int BoxCount(const Request& request);
+std::int64_t BoxCount(const Request& request);
 
 }  // namespace kelvarin::generator

@@ -97,6 +97,9 @@ TEST(CliGenerate, RefusesImpossibleRequestsAsUsageErrors) {
          "error: 4 boxes and the player do not fit in the 4 squares inside the walls of a 4x4 "
          "puzzle\n"},
         {"--size 8x8 --marked 0", "error: a puzzle needs at least one marked pair\n"},
+        {"--size 6x6 --marked 1073741824 --plain-small 1073741824",
+         "error: 3221225472 boxes and the player do not fit in the 16 squares inside the walls of "
+         "a 6x6 puzzle\n"},
     };
     const fs::path out = TempDir("refused");
     for (const Case& c : cases) {

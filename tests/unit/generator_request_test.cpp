@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "generator/request.h"
@@ -25,6 +26,12 @@ TEST(GeneratorRequest, RefusesWhatCannotBeMade) {
          "4 boxes and the player do not fit in the 4 squares inside the walls of a 4x4 puzzle"},
         {{.width = 5, .height = 5, .marked = 1, .plainLarge = 3, .plainSmall = 4},
          "9 boxes and the player do not fit in the 9 squares inside the walls of a 5x5 puzzle"},
+        {{.width = 6, .height = 6, .marked = 1 << 30, .plainSmall = 1 << 30},
+         "3221225472 boxes and the player do not fit in the 16 squares inside the walls of a 6x6 "
+         "puzzle"},
+        {{.width = 6, .height = 6, .marked = INT_MAX, .plainLarge = INT_MAX, .plainSmall = INT_MAX},
+         "8589934588 boxes and the player do not fit in the 16 squares inside the walls of a 6x6 "
+         "puzzle"},
         {{.width = 8, .height = 8, .plainSmall = -1},
          "the numbers of plain boxes cannot be negative"},
         {{.minMoves = 0}, "the least number of moves must be 1 to 30000"},
