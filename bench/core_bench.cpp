@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/game_commands.h"
-#include "app/solution_text.h"
 #include "model/history.h"
 #include "model/moves.h"
+#include "model/solution_text.h"
 #include "puzzles/builtin_puzzles.h"
 #include "puzzles/puzzle_file.h"
 

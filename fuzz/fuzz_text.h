@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/solution_text.h"
+#include "model/solution_text.h"
 
 namespace kelvarin::fuzz {
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/shell.h"
-#include "app/solution_text.h"
 #include "fuzz_check.h"
 #include "fuzz_targets.h"
 #include "fuzz_text.h"
+#include "model/solution_text.h"
 #include "puzzles/builtin_puzzles.h"
 #include "resource_ids.h"
 

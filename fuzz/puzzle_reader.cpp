@@ -9,12 +9,10 @@
 #include "model/moves.h"
 #include "puzzles/builtin_puzzles.h"
 #include "puzzles/puzzle_file.h"
+#include "puzzles/puzzle_text.h"
 
 namespace kelvarin::fuzz {
 namespace {
-
-// The characters a file writes for codes 0 to 18, in code order.
-constexpr std::string_view kCodeChars = "#@-abcdefghABCDEFGH";
 
 // A game in play, with moves in its history, that a rejected file must
 // leave exactly as it was.
@@ -29,16 +27,6 @@ const GameState& GameInPlay() {
     return *game;
 }
 
-// The board as a puzzle file: one line of width characters per row.
-std::string WrittenOut(const GameState& game) {
-    std::string text;
-    for (int row = 0; row < game.height; ++row) {
-        for (int col = 0; col < game.width; ++col) text += kCodeChars[CellAt(game, row, col)];
-        text += '\n';
-    }
-    return text;
-}
-
 void CheckAccepted(const GameState& before, const GameState& game) {
     FUZZ_CHECK(game.width >= 0 && game.width <= PuzzleMaxLineLength);
     FUZZ_CHECK(game.height >= 1 && game.height <= PuzzleMaxLines);
@@ -47,7 +35,7 @@ void CheckAccepted(const GameState& before, const GameState& game) {
     for (int row = 0; row < BoardSize; ++row) {
         for (int col = 0; col < BoardSize; ++col) {
             const CellCode code = CellAt(game, row, col);
-            FUZZ_CHECK(code < kCodeChars.size());
+            FUZZ_CHECK(code <= MarkedSmallN);  // the codes a file can hold
             if (row >= game.height || col >= game.width) FUZZ_CHECK(code == Floor);
         }
     }
@@ -71,7 +59,8 @@ int PuzzleReader(const std::uint8_t* data, std::size_t size) {
     // The picture of the board read back is the same puzzle.
     static const auto again = std::make_unique<GameState>();
     *again = before;
-    FUZZ_CHECK(ParsePuzzleText(*again, WrittenOut(*game)) == PuzzleFileResult::Loaded);
+    FUZZ_CHECK(ParsePuzzleText(*again, PuzzleText(game->board, game->width, game->height)) ==
+               PuzzleFileResult::Loaded);
     FUZZ_CHECK(std::memcmp(again.get(), game.get(), sizeof(GameState)) == 0);
     return 0;
 }

@@ -2,10 +2,10 @@
 #include <cstring>
 #include <memory>
 
-#include "app/solution_text.h"
 #include "fuzz_check.h"
 #include "fuzz_targets.h"
 #include "fuzz_text.h"
+#include "model/solution_text.h"
 #include "puzzles/builtin_puzzles.h"
 
 namespace kelvarin::fuzz {

@@ -6,10 +6,10 @@
 #include "app/desktop.h"
 #include "app/notices.h"
 #include "app/shell_state.h"
-#include "app/solution_text.h"
 #include "app/title_text.h"
 #include "model/direction.h"
 #include "model/game_state.h"
+#include "model/solution_text.h"
 
 namespace kelvarin {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "app/solution_text.h"
+#include "model/solution_text.h"
 
 namespace kelvarin::generator {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <thread>
 
-#include "generator/puzzle_text.h"
+#include "generator/puzzle.h"
 #include "generator/search.h"
 #include "generator/symmetry.h"
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "model/game_state.h"
+#include "puzzles/puzzle_text.h"
 
 namespace kelvarin::generator {
 
@@ -32,6 +35,11 @@ inline CellCode& CellAt(Puzzle& puzzle, int row, int col) {
 
 inline CellCode CellAt(const Puzzle& puzzle, int row, int col) {
     return puzzle.cells[static_cast<std::size_t>(CellIndex(row, col))];
+}
+
+// The puzzle's file text; empty when a square holds a code no file can write.
+inline std::string PuzzleText(const Puzzle& puzzle) {
+    return kelvarin::PuzzleText(puzzle.cells, puzzle.width, puzzle.height);
 }
 
 }  // namespace kelvarin::generator

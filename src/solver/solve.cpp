@@ -2,9 +2,9 @@
 #include <memory>
 #include <new>
 
-#include "app/solution_text.h"
 #include "model/completion.h"
 #include "model/move_kind.h"
+#include "model/solution_text.h"
 #include "solver/dead_boxes.h"
 #include "solver/fast_search.h"
 #include "solver/layout.h"

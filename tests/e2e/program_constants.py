@@ -13,7 +13,7 @@ SOURCE = Path(__file__).resolve().parents[2]
 RESOURCE_IDS = SOURCE / "resources" / "resource_ids.h"
 MAIN_WINDOW = SOURCE / "src" / "app" / "win32" / "main_window.h"
 ATLAS_LAYOUT = SOURCE / "src" / "render" / "atlas_layout.h"
-SOLUTION_TEXT = SOURCE / "src" / "app" / "solution_text.h"
+SOLUTION_TEXT = SOURCE / "src" / "model" / "solution_text.h"
 
 
 def _defines(header):

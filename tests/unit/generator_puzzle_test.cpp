@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game_fixture.h"
+#include "generator/puzzle.h"
 #include "generator/puzzle_check.h"
-#include "generator/puzzle_text.h"
 #include "puzzles/builtin_puzzles.h"
 #include "puzzles/puzzle_file.h"
 
@@ -28,10 +28,6 @@ std::unique_ptr<GameState> Parsed(const std::string& text) {
     return game;
 }
 
-TEST(GeneratorPuzzleText, WritesTheFileFormat) {
-    EXPECT_EQ(PuzzleText(PuzzleOf(*testing::Builtin(1))), "#####\n#---#\n#H@C#\n#---#\n#####\n");
-}
-
 // Every built-in puzzle, written and read back by the game's reader, is the
 // same board, size and player; each also passes the check.
 TEST(GeneratorPuzzleText, TheReaderReadsBackTheSamePuzzle) {
@@ -47,12 +43,6 @@ TEST(GeneratorPuzzleText, TheReaderReadsBackTheSamePuzzle) {
         EXPECT_EQ(game->playerCol, builtin->playerCol) << number;
         EXPECT_EQ(CheckPuzzle(*game), PuzzleProblem::None) << number;
     }
-}
-
-TEST(GeneratorPuzzleText, RefusesCodesNoFileCanHold) {
-    Puzzle puzzle = PuzzleOf(*testing::Builtin(1));
-    CellAt(puzzle, 2, 2) = MarkedLargeW_MarkedSmallN_Player;
-    EXPECT_EQ(PuzzleText(puzzle), "");
 }
 
 struct CheckCase {

@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 
-#include "app/solution_text.h"
 #include "generator/puzzle_check.h"
 #include "generator/symmetry.h"
 #include "model/completion.h"
+#include "model/solution_text.h"
 #include "puzzles/puzzle_facts.h"
 #include "puzzles/puzzle_file.h"
 #include "solver/solver.h"

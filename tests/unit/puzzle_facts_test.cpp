@@ -5,8 +5,8 @@
 #include <memory>
 #include <string_view>
 
-#include "app/solution_text.h"
 #include "game_fixture.h"
+#include "model/solution_text.h"
 #include "puzzles/puzzle_file.h"
 
 namespace kelvarin {

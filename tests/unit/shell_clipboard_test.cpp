@@ -1,5 +1,5 @@
-#include "app/solution_text.h"
 #include "model/completion.h"
+#include "model/solution_text.h"
 #include "shell_fixture.h"
 
 namespace kelvarin {

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/solution_text.h"
 #include "game_fixture.h"
 #include "model/completion.h"
+#include "model/solution_text.h"
 #include "puzzles/puzzle_file.h"
 #include "solver/layout.h"
 #include "solver/plain_search.h"

@@ -1,7 +1,7 @@
 #include "game_json.h"
 
-#include "app/solution_text.h"
 #include "model/completion.h"
+#include "model/solution_text.h"
 
 namespace kelvarin::cli {
 namespace {

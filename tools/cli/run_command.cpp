@@ -2,10 +2,10 @@
 #include <iostream>
 #include <memory>
 
-#include "app/solution_text.h"
 #include "commands.h"
 #include "game_json.h"
 #include "model/completion.h"
+#include "model/solution_text.h"
 #include "puzzle_options.h"
 
 namespace kelvarin::cli {

@@ -10,7 +10,10 @@
 
 namespace kelvarin {
 
-// Paste works on a buffer of this size, terminator included.
+// The solution text: the game's move letters as plain text, written from
+// the history and replayed through MovePlayer. Paste copies the text into a
+// buffer of this size, terminator included, so a replay reads at most
+// ReplayMaxLength characters of it.
 inline constexpr std::size_t PasteBufferSize = 30000;
 inline constexpr std::size_t ReplayMaxLength = PasteBufferSize - 1;
 

@@ -1,4 +1,4 @@
-#include "app/solution_text.h"
+#include "model/solution_text.h"
 
 #include <algorithm>
 

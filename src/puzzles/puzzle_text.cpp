@@ -1,10 +1,10 @@
-#include "generator/puzzle_text.h"
+#include "puzzles/puzzle_text.h"
 
 #include <array>
 
 #include "puzzles/puzzle_chars.h"
 
-namespace kelvarin::generator {
+namespace kelvarin {
 namespace {
 
 constexpr char kNoChar = 0;
@@ -24,13 +24,13 @@ std::array<char, CellCodeCount> WriterTable() {
 
 }  // namespace
 
-std::string PuzzleText(const Puzzle& puzzle) {
+std::string PuzzleText(const Board& board, int width, int height) {
     static const std::array<char, CellCodeCount> chars = WriterTable();
     std::string text;
-    text.reserve(static_cast<std::size_t>((puzzle.width + 1) * puzzle.height));
-    for (int row = 0; row < puzzle.height; ++row) {
-        for (int col = 0; col < puzzle.width; ++col) {
-            const CellCode code = CellAt(puzzle, row, col);
+    text.reserve(static_cast<std::size_t>((width + 1) * height));
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            const CellCode code = board[static_cast<std::size_t>(CellIndex(row, col))];
             const char character = IsCellCode(code) ? chars[code] : kNoChar;
             if (character == kNoChar) return {};
             text += character;
@@ -40,4 +40,4 @@ std::string PuzzleText(const Puzzle& puzzle) {
     return text;
 }
 
-}  // namespace kelvarin::generator
+}  // namespace kelvarin
