@@ -7,9 +7,19 @@ import {setUpFiles} from './files.js';
 import {Hints} from './hints.js';
 import {listenToKeys, listenToSwipes} from './keys.js';
 import {puzzleId} from './progress.js';
+import {setUpProgressUi} from './progress_ui.js';
 import {setUpSelectDialog} from './select_dialog.js';
 
-export function wirePage({kelvarin, game, controller, progress, openFile, selectBuiltin}) {
+export function wirePage({kelvarin, game, controller, notices, progress, session}) {
+    const openFile = (name, bytes) => session.show({kind: 'file', name, bytes});
+    const selectBuiltin = (number) => controller.run(kelvarin.IDM_LOAD_BUILTIN, {select: number});
+    const progressUi = setUpProgressUi({
+        progress,
+        notices,
+        statusLine: document.getElementById('storage-status'),
+        importInput: document.getElementById('progress-input'),
+    });
+
     const clipboard = new Clipboard(
         document.getElementById('clipboard-box'),
         (text) => controller.run(kelvarin.IDM_PASTE_SOLUTION, {clipboard: text}));
@@ -27,6 +37,9 @@ export function wirePage({kelvarin, game, controller, progress, openFile, select
         collectionHeading: document.getElementById('collection-heading'),
         progress,
         choose: (entry) => entry.choose(),
+    });
+    progress.onChange(({changed}) => {
+        if (changed) chooser.refresh();
     });
 
     const button = (action) => document.querySelector(`button[data-action="${action}"]`);
@@ -47,6 +60,8 @@ export function wirePage({kelvarin, game, controller, progress, openFile, select
         solve: () => hints.solve(),
         'play-next': () => hints.playNext(),
         'cancel-solver': () => hints.cancel(),
+        'export-progress': progressUi.exportProgress,
+        'import-progress': progressUi.importProgress,
     };
 
     function perform(name) {
@@ -63,31 +78,24 @@ export function wirePage({kelvarin, game, controller, progress, openFile, select
     listenToKeys(perform);
     listenToSwipes(document.getElementById('board'), perform);
 
-    // Progress: the fewest moves of each solved puzzle, and the last
+    // Progress: the fewest moves of each solved puzzle, and each puzzle's
     // position, written a moment after the last change and when the page
     // goes away.
     let saveTimer = 0;
-    function rememberPosition() {
+    function save() {
         clearTimeout(saveTimer);
         saveTimer = 0;
-        const source = controller.source();
-        progress.rememberPosition({
-            source,
-            bytes: source.kind === 'builtin' ? undefined : controller.openedFile.bytes,
-            history: game.recordedHistory(),
-            position: game.historyPosition(),
-        });
+        progress.save();
     }
 
-    controller.onChange(() => {
-        const id = puzzleId(controller.source());
+    session.onChange((id) => {
         chooser.setCurrent(id);
         if (game.solved() && progress.recordSolved(id, game.historyPosition())) chooser.refresh();
-        if (!saveTimer) saveTimer = setTimeout(rememberPosition, 300);
+        if (!saveTimer) saveTimer = setTimeout(save, 300);
     });
-    addEventListener('pagehide', rememberPosition);
+    addEventListener('pagehide', save);
     document.addEventListener('visibilitychange', () => {
-        if (document.visibilityState === 'hidden') rememberPosition();
+        if (document.visibilityState === 'hidden') save();
     });
 
     chooser.add(Array.from({length: kelvarin.BUILTIN_PUZZLE_COUNT}, (_, index) => {
@@ -97,7 +105,7 @@ export function wirePage({kelvarin, game, controller, progress, openFile, select
             kind: 'builtin',
             label: `Puzzle ${number}`,
             ...kelvarin.builtinPuzzleSize(number),
-            choose: () => selectBuiltin(number),
+            choose: () => session.show({kind: 'builtin', number}),
         };
     }));
     chooser.setCurrent(puzzleId(controller.source()));
@@ -105,7 +113,9 @@ export function wirePage({kelvarin, game, controller, progress, openFile, select
     // The shipped collection: each puzzle is opened as a puzzle file is.
     async function openCollectionPuzzle(name) {
         const response = await fetch(`puzzles/${encodeURIComponent(name)}`);
-        if (response.ok) openFile(name, new Uint8Array(await response.arrayBuffer()), 'collection');
+        if (!response.ok) return;
+        session.show(
+            {kind: 'collection', name, bytes: new Uint8Array(await response.arrayBuffer())});
     }
 
     fetch('collection.json').then((response) => response.json()).then(({puzzles}) => {

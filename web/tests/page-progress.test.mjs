@@ -1,0 +1,205 @@
+// The page's progress through everything the browser's storage can do:
+// refused, full, damaged, shared by two tabs, and carried to a file and back.
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {test} from 'node:test';
+
+import {gotoGame, reloadGame, title, until, untilEqual} from './browser.mjs';
+import {browserForTests, builtinTitle, choosePuzzle, chooserEntry, closeNotice, noticeOpen, openGame, playSolution, typeScript,} from './page_helpers.mjs';
+
+const shared = browserForTests();
+const solutions = {
+    1: 'uldRR',
+    2: 'rUlldSEEulurDD',
+    4: 'dEuNdllDruuWdrdlUrrdWulUEDDEUU'
+};
+const storageStatus = (page) =>
+    page.locator('#storage-status').evaluate((line) => (line.hidden ? '' : line.textContent));
+const solvedText = (page, number) => chooserEntry(page, `builtin:${number}`).textContent();
+const isSolved = async (page, number) => /solved in/.test(await solvedText(page, number));
+
+// Puts a record into the storage from another document of the site, so
+// that no page of the game writes its own over it, then opens the game.
+async function plantRecord(page, text) {
+    await page.goto(`${shared.browser.url}collection.json`);
+    await page.evaluate((record) => {
+        localStorage.clear();
+        localStorage.setItem('kelvarin-progress', record);
+    }, text);
+    await gotoGame(page, shared.browser.url);
+}
+
+async function solveBuiltin(page, number) {
+    await choosePuzzle(page, `builtin:${number}`);
+    await until(async () => (await title(page)).includes(`# ${number}]`), `puzzle ${number}`);
+    await playSolution(page, solutions[number]);
+    await until(() => isSolved(page, number), `puzzle ${number} marked solved`);
+}
+
+test('with storage refused the game plays on and says progress is not kept', async (t) => {
+    const refuse = () => {
+        Object.defineProperty(window, 'localStorage', {
+            get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
+        });
+    };
+    const page = await openGame(t, shared.browser, {initScript: refuse});
+    assert.equal(await title(page), builtinTitle(1, '5 x 5', 0));
+    assert.match(await storageStatus(page), /^Progress is not kept: the browser does not let/);
+    await solveBuiltin(page, 1);
+    await page.getByRole('button', {name: 'Next puzzle'}).click();
+    await typeScript(page, 'r');
+    await untilEqual(() => title(page), builtinTitle(2, '5 x 5', 1), 'a move on puzzle 2');
+});
+
+test('with storage full the game plays on, and the line goes once it is kept again', async (t) => {
+    const fill = () => {
+        const setItem = Storage.prototype.setItem;
+        Storage.prototype.setItem = function(...args) {
+            if (window.storageFull !== false)
+                throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+            return setItem.apply(this, args);
+        };
+    };
+    const page = await openGame(t, shared.browser, {initScript: fill});
+    await solveBuiltin(page, 1);
+    await untilEqual(
+        () => storageStatus(page),
+        'Progress is not kept: the browser\'s storage for this page is full.', 'the quiet line');
+    assert.equal(await noticeOpen(page), false);
+    await page.evaluate(() => {
+        window.storageFull = false;
+    });
+    await typeScript(page, 'l');
+    await untilEqual(() => storageStatus(page), '', 'the line gone once stored');
+    await reloadGame(page);
+    assert.equal(await isSolved(page, 1), true);
+});
+
+test('a damaged record is set aside with a notice and never stops the page', async (t) => {
+    const page = await openGame(t, shared.browser);
+    // Not a record at all, then ones with a damaged field among good ones:
+    // what can be read is kept, the puzzle shown last among it.
+    const records = [
+        ['{"solved":null,"last":{"source":{"kind":"builtin","number":3}}}', false, 1],
+        [
+            '{"version":2,"solved":{"builtin:2":{"moves":14},"builtin:3":{"moves":"x"}},' +
+                '"positions":{"builtin:5":{"history":"ud","position":9}},"current":"builtin:5"}',
+            true, 5
+        ],
+        [
+            '{"solved":{"builtin:2":{"moves":14}},"last":{"source":{"kind":"builtin","number":6},' +
+                '"history":"lQ","position":1}}',
+            true, 1
+        ],
+    ];
+    for (const [record, keepsPuzzle2, shownNumber] of records) {
+        await plantRecord(page, record);
+        const shown = await closeNotice(page);
+        assert.equal(shown.caption, 'Progress set aside', record);
+        const key = shown.text.split('\n').at(-1);
+        assert.equal(await page.evaluate((name) => localStorage.getItem(name), key), record);
+        assert.match(await title(page), new RegExp(`# ${shownNumber}\\].*\\(0 moves\\)`));
+        assert.equal(await isSolved(page, 2), keepsPuzzle2, record);
+        await page.keyboard.press('Control+n');
+        await until(
+            async () => (await title(page)).includes(`# ${shownNumber + 1}]`), 'the next puzzle');
+        // The record written afresh is sound: no notice the next time.
+        await page.evaluate(() => new Promise((done) => setTimeout(done, 400)));
+        await reloadGame(page);
+        assert.equal(await noticeOpen(page), false);
+        assert.match(await title(page), new RegExp(`# ${shownNumber + 1}\\]`));
+    }
+});
+
+test('a record of the first form comes back: solved puzzles and the last position', async (t) => {
+    const page = await openGame(t, shared.browser);
+    await plantRecord(page, JSON.stringify({
+        solved: {'builtin:1': {moves: 5}},
+        last: {source: {kind: 'builtin', number: 3}, history: 'rdu', position: 1},
+    }));
+    assert.equal(await noticeOpen(page), false);
+    assert.equal(await title(page), builtinTitle(3, '5 x 5', 1));
+    assert.equal(await isSolved(page, 1), true);
+});
+
+test('every puzzle keeps its own position', async (t) => {
+    const page = await openGame(t, shared.browser);
+    await typeScript(page, 'ul');
+    await choosePuzzle(page, 'builtin:3');
+    await typeScript(page, 'rdu<');
+    await untilEqual(() => title(page), builtinTitle(3, '5 x 5', 2), 'two moves on 3');
+    await page.keyboard.press('Control+n');
+    await untilEqual(() => title(page), builtinTitle(4, '5 x 5', 0), 'puzzle 4');
+    await typeScript(page, 'd');
+    await page.keyboard.press('Control+p');
+    await untilEqual(() => title(page), builtinTitle(3, '5 x 5', 2), 'puzzle 3 as it was left');
+    await typeScript(page, '>');
+    await untilEqual(() => title(page), builtinTitle(3, '5 x 5', 3), 'its redo list kept');
+    await choosePuzzle(page, 'builtin:1');
+    await untilEqual(() => title(page), builtinTitle(1, '5 x 5', 2), 'puzzle 1 as it was left');
+    // Reload and Restart still start the puzzle afresh.
+    await page.keyboard.press('Control+l');
+    await untilEqual(() => title(page), builtinTitle(1, '5 x 5', 0), 'reloaded');
+    await reloadGame(page);
+    assert.equal(await title(page), builtinTitle(1, '5 x 5', 0));
+    await page.keyboard.press('Control+n');
+    await page.keyboard.press('Control+n');
+    await page.keyboard.press('Control+n');
+    await untilEqual(() => title(page), builtinTitle(4, '5 x 5', 1), 'puzzle 4 after a new visit');
+});
+
+test('two tabs merge their progress', async (t) => {
+    const first = await openGame(t, shared.browser);
+    const second = await first.context().newPage();
+    await second.goto(shared.browser.url);
+    await second.waitForSelector('html[data-ready]');
+    await solveBuiltin(first, 4);
+    await solveBuiltin(second, 1);
+    // Each tab learns of the other's at once, and a move in either keeps both.
+    await until(() => isSolved(first, 1), 'puzzle 1 solved in the first tab');
+    assert.equal(await isSolved(second, 4), true);
+    await typeScript(first, 'u');
+    await solveBuiltin(second, 2);
+    await until(() => isSolved(first, 2), 'puzzle 2 solved in the first tab');
+    await first.evaluate(() => new Promise((done) => setTimeout(done, 400)));
+    await reloadGame(first);
+    for (const number of [1, 2, 4])
+        assert.equal(await isSolved(first, number), true, `puzzle ${number}`);
+    // The fewer moves win.
+    await choosePuzzle(first, 'builtin:1');
+    await playSolution(first, 'udulldRR');
+    await playSolution(second, 'r');
+    await reloadGame(second);
+    assert.match(await solvedText(second, 1), /solved in 5$/);
+});
+
+test('progress goes to a file and comes back from it', async (t) => {
+    const page = await openGame(t, shared.browser);
+    await solveBuiltin(page, 2);
+    await typeScript(page, '^ud');
+    const download = page.waitForEvent('download');
+    await page.getByRole('button', {name: 'Export progress'}).click();
+    const file = await (await download).path();
+    const exported = JSON.parse(readFileSync(file, 'utf8'));
+    assert.deepEqual(exported.solved, {'builtin:2': {moves: 14}});
+
+    const other = await openGame(t, shared.browser);
+    await solveBuiltin(other, 1);
+    const chooser = other.waitForEvent('filechooser');
+    await other.getByRole('button', {name: 'Import progress...'}).click();
+    await (await chooser).setFiles(file);
+    assert.equal((await closeNotice(other)).caption, 'Progress imported');
+    await until(() => isSolved(other, 2), 'puzzle 2 solved after the import');
+    assert.equal(await isSolved(other, 1), true);
+    await choosePuzzle(other, 'builtin:2');
+    await untilEqual(() => title(other), builtinTitle(2, '5 x 5', 2), 'the imported position');
+
+    const refused = other.waitForEvent('filechooser');
+    await other.getByRole('button', {name: 'Import progress...'}).click();
+    await (await refused)
+        .setFiles({name: 'notes.json', mimeType: 'application/json', buffer: Buffer.from('[1,2]')});
+    assert.deepEqual(await closeNotice(other), {
+        caption: 'Progress not imported',
+        text: 'notes.json\nis not a Kelvarin progress file.',
+    });
+});
