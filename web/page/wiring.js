@@ -3,6 +3,7 @@
 // and the solver.
 import {Chooser} from './chooser.js';
 import {Clipboard} from './clipboard.js';
+import {wireEditor} from './editor_launch.js';
 import {setUpFiles} from './files.js';
 import {Hints} from './hints.js';
 import {listenToKeys, listenToSwipes} from './keys.js';
@@ -133,5 +134,7 @@ export function wirePage({kelvarin, game, controller, notices, progress, session
         chooser.setOptimal(Object.entries(optimum).map(
             ([number, moves]) => [puzzleId({kind: 'builtin', number: Number(number)}), moves]));
     });
+    // The puzzle editor, beside Play.
+    wireEditor({kelvarin, game, openFile});
     document.documentElement.dataset.ready = 'true';
 }

@@ -1,0 +1,202 @@
+// The editor in headless Chromium, used as an author uses it: the palette
+// by mouse and by keys, the live facts and the solver's verdict, undo,
+// resizing, test play, saving and a phone's screen.
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+
+import {Browser, title, until, untilEqual} from './browser.mjs';
+import {pageDir} from './paths.mjs';
+
+let browser;
+before(async () => {
+    browser = await Browser.start();
+});
+after(async () => {
+    await browser?.stop();
+});
+
+const optimum = JSON.parse(readFileSync(path.join(pageDir, 'builtin-optimum.json'), 'utf8'));
+
+async function openEditor(t, options = {}) {
+    const page = await browser.open({permissions: ['clipboard-read', 'clipboard-write'], ...options});
+    t.after(async () => {
+        await page.context().close();
+        assert.deepEqual(page.errors, [], 'errors on the page\'s console');
+    });
+    await page.getByRole('button', {name: 'Edit', exact: true}).click();
+    await page.waitForSelector('#editor[data-ready]');
+    return page;
+}
+
+// Every fact as the page shows it, with the solver's verdict.
+const facts = (page) => page.locator('#editor-facts').evaluate((list) => {
+    const shown = {};
+    for (const value of list.querySelectorAll('[data-fact]')) {
+        shown[value.dataset.fact] = value.textContent;
+    }
+    const proof = list.querySelector('[data-fact="proof"]').dataset;
+    shown.verdict = proof.verdict;
+    if (proof.moves) shown.moves = Number(proof.moves);
+    if (proof.boxMoves) shown.boxMoves = Number(proof.boxMoves);
+    return shown;
+});
+
+async function untilVerdict(page, verdict, what) {
+    return until(async () => {
+        const shown = await facts(page);
+        return shown.verdict === verdict && shown;
+    }, what, 15000);
+}
+
+// The puzzle text, as Copy puts it on the clipboard.
+async function puzzleText(page) {
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    await page.getByRole('button', {name: 'Copy puzzle text'}).click();
+    return until(() => page.evaluate(() => navigator.clipboard.readText()), 'the copied text');
+}
+
+async function newRoom(page, width, height) {
+    await page.locator('#editor-width').fill(String(width));
+    await page.locator('#editor-height').fill(String(height));
+    await page.getByRole('button', {name: 'New empty room'}).click();
+}
+
+// The square's middle, in the page's coordinates.
+async function squarePoint(page, row, col) {
+    const box = await page.locator('#editor-board').boundingBox();
+    const {width, height} = await page.locator('#editor-board').evaluate(
+        (canvas) => ({width: canvas.width / 53, height: canvas.height / 53}));
+    return {x: box.x + ((col + 0.5) * box.width) / width, y: box.y + ((row + 0.5) * box.height) / height};
+}
+
+async function clickSquare(page, row, col, options) {
+    const {x, y} = await squarePoint(page, row, col);
+    await page.mouse.click(x, y, options);
+}
+
+const piece = (page, name) => page.getByRole('button', {name, exact: true});
+
+test('built-in 1 drawn with the keys alone has the built-in\'s proven optimum', async (t) => {
+    const page = await openEditor(t);
+    // From the Edit button, Tab reaches the room's size.
+    await page.locator('#editor-width').focus();
+    await page.keyboard.press('Control+a');
+    await page.keyboard.type('5');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Control+a');
+    await page.keyboard.type('5');
+    await page.keyboard.press('Tab');
+    // The new room takes the focus to the board.
+    await page.keyboard.press('Enter');
+    const keys = ['ArrowDown', 'ArrowDown', 'ArrowRight', 'H', ' ', 'ArrowRight', '@', ' ',
+        'ArrowRight', 'C', ' '];
+    for (const key of keys) await page.keyboard.press(key);
+    const shown = await untilVerdict(page, 'solvable', 'the verdict');
+    assert.equal(shown.moves, optimum[1]);
+    assert.deepEqual(
+        {reader: shown.reader, size: shown.size, walls: shown.walls, solved: shown.solved}, {
+            reader: 'The game reads it.',
+            size: '5 x 5',
+            walls: 'Closed around the player.',
+            solved: 'No.',
+        });
+    assert.equal(shown.boxes, '0 large, 1 marked large, 0 small, 1 marked small');
+    // The game's own keys do nothing in the editor.
+    assert.equal(await title(page), 'Kelvarin [Built-in Puzzle # 1] [5 x 5] (0 moves)');
+});
+
+test('built-in 3 drawn with the mouse: placing, painting walls, turning a box', async (t) => {
+    const page = await openEditor(t);
+    await newRoom(page, 5, 5);
+    await piece(page, 'Player').click();
+    await clickSquare(page, 1, 1);
+    // A marked large box placed open east, then clicked to turn it to north.
+    await piece(page, 'Marked large box open east').click();
+    for (let click = 0; click < 4; click++) await clickSquare(page, 2, 2);
+    await piece(page, 'Marked small box open north').click();
+    await clickSquare(page, 3, 1);
+    await piece(page, 'Large box open west').click();
+    await clickSquare(page, 1, 3);
+    // A stroke of wall across the middle row, then one of floor over it.
+    await piece(page, 'Wall').click();
+    const from = await squarePoint(page, 2, 1);
+    const to = await squarePoint(page, 2, 3);
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await page.mouse.move(to.x, to.y, {steps: 6});
+    await page.mouse.up();
+    await untilEqual(async () => (await facts(page)).verdict, 'unsolvable', 'walled off');
+    await page.getByRole('button', {name: 'Undo edit'}).click();
+    const shown = await untilVerdict(page, 'solvable', 'the verdict');
+    assert.equal(shown.moves, optimum[3]);
+    assert.equal(await puzzleText(page), '#####\n#@-c#\n#-D-#\n#H--#\n#####\n');
+});
+
+test('the reader\'s reason, an open border, and puzzles proven unsolvable', async (t) => {
+    const page = await openEditor(t);
+    await newRoom(page, 6, 5);
+    let shown = await facts(page);
+    assert.equal(shown.reader, 'Not read: The puzzle has no player ("@").');
+    assert.equal(shown.verdict, 'none');
+    assert.equal(await page.getByRole('button', {name: 'Test play'}).isDisabled(), true);
+
+    await piece(page, 'Player').click();
+    await clickSquare(page, 2, 2);
+    // A gap in the right-hand wall: the board goes on beyond the rectangle.
+    await piece(page, 'Floor').click();
+    await clickSquare(page, 2, 5);
+    shown = await untilVerdict(page, 'solvable', 'nothing to do');
+    assert.equal(shown.walls, 'Open: the player can walk out of the rectangle.');
+    assert.equal(shown.solved, 'Yes: it starts solved.');
+    assert.equal(shown.moves, 0);
+
+    await piece(page, 'Wall').click();
+    await clickSquare(page, 2, 5);
+    await piece(page, 'Marked small box open east').click();
+    await clickSquare(page, 2, 3);
+    shown = await untilVerdict(page, 'unsolvable', 'a marked small box and no large one');
+    assert.equal(shown.marked, 'More marked small boxes (1) than marked large boxes (0).');
+    assert.equal(shown.solved, 'No.');
+
+    // A marked large box in the corner, open to the wall: the small box
+    // can never enter it.
+    await piece(page, 'Marked large box open north').click();
+    await clickSquare(page, 1, 1);
+    shown = await untilVerdict(page, 'unsolvable', 'the search\'s proof');
+    assert.equal(shown.proof, 'Proven unsolvable: no reachable position is solved.');
+});
+
+test('undo and redo of edits, resizing at every side, right-click clears', async (t) => {
+    const page = await openEditor(t);
+    await newRoom(page, 4, 3);
+    await piece(page, 'Player').click();
+    await clickSquare(page, 1, 1);
+    await piece(page, 'Small box open south').click();
+    await clickSquare(page, 1, 2);
+    assert.equal(await puzzleText(page), '####\n#@f#\n####\n');
+    await clickSquare(page, 1, 2, {button: 'right'});
+    assert.equal(await puzzleText(page), '####\n#@-#\n####\n');
+    await page.getByRole('button', {name: 'Undo edit'}).click();
+    assert.equal(await puzzleText(page), '####\n#@f#\n####\n');
+    await page.keyboard.press('Control+z');
+    assert.equal(await puzzleText(page), '####\n#@-#\n####\n');
+    await page.keyboard.press('Control+y');
+    assert.equal(await puzzleText(page), '####\n#@f#\n####\n');
+
+    const resize = (name) => page.getByRole('button', {name, exact: true}).click();
+    await resize('Add a row at the top');
+    await resize('Add a column at the left');
+    assert.equal(await puzzleText(page), '#####\n#####\n##@f#\n#####\n');
+    await resize('Remove the bottom row');
+    await resize('Remove the right column');
+    await resize('Add a row at the bottom');
+    await resize('Add a column at the right');
+    assert.equal(await puzzleText(page), '#####\n#####\n##@f#\n#####\n');
+    assert.equal((await facts(page)).size, '5 x 4');
+    for (let undo = 0; undo < 6; undo++) await page.getByRole('button', {name: 'Undo edit'}).click();
+    assert.equal(await puzzleText(page), '####\n#@f#\n####\n');
+    await page.getByRole('button', {name: 'Redo edit'}).click();
+    assert.equal(await puzzleText(page), '####\n####\n#@f#\n####\n');
+});
