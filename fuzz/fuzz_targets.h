@@ -35,6 +35,12 @@ int BoardDrawing(const std::uint8_t* data, std::size_t size);
 // paths and any numbers.
 int WindowTitle(const std::uint8_t* data, std::size_t size);
 
+// A random small room, and moves made in it, searched two ways: on one
+// thread and on several, with the pruning rules and without, or for fewest
+// letters and for fewest box moves. Every solution replays to solved in
+// its letters, and the two agree.
+int SolverRooms(const std::uint8_t* data, std::size_t size);
+
 struct NamedTarget {
     std::string_view name;
     Target run;
@@ -44,6 +50,7 @@ inline constexpr NamedTarget Targets[] = {
     {"puzzle_reader", PuzzleReader},     {"game_driver", GameDriver},
     {"solution_replay", SolutionReplay}, {"paste", Paste},
     {"board_drawing", BoardDrawing},     {"window_title", WindowTitle},
+    {"solver_rooms", SolverRooms},
 };
 
 }  // namespace kelvarin::fuzz

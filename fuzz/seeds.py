@@ -117,6 +117,37 @@ def window_title():
     }
 
 
+SQUARE_CHARS = "--------##abcdefghABCDEFGH"
+
+
+def room(pair, rows, moves=b""):
+    """A solver_rooms input: the pair of searches, the inner size, the
+    player's square and the squares inside the walls, then moves."""
+    squares = "".join(rows)
+    width, height = len(rows[0]), len(rows)
+    return (bytes([pair, width - 1, height - 1, squares.index("@")]) +
+            bytes(SQUARE_CHARS.index(c if c != "@" else "-") for c in squares) + moves)
+
+
+def solver_rooms():
+    # Pairs: 0 one thread and several, 1 with and without pruning, 2 one
+    # thread and several for box moves, 3 fewest letters and fewest box moves.
+    # Moves: 0 up, 1 down, 2 left, 3 right.
+    first = ["---", "H@C", "---"]
+    second = ["---", "D@G", "---"]
+    seeds = {f"builtin-1-pair-{pair}": room(pair, first) for pair in range(4)}
+    seeds.update({f"builtin-2-pair-{pair}": room(pair, second) for pair in range(4)})
+    seeds.update({
+        "builtin-1-half-played": room(0, first, bytes([0, 2, 1])),
+        "builtin-1-solved-by-moves": room(3, first, bytes([0, 2, 1, 3, 3])),
+        "player-only": room(0, ["@"]),
+        "too-few-targets": room(1, ["@H-"]),
+        "plain-boxes-in-the-way": room(3, ["----", "-a-e", "H@C-", "--f-"]),
+        "crowded": room(2, ["aHbC", "e@Df", "GcA-", "-gBh"]),
+    })
+    return seeds
+
+
 def write(target, seeds):
     folder = HERE / "corpus" / target
     shutil.rmtree(folder, ignore_errors=True)
@@ -134,6 +165,7 @@ def main():
     write("paste", texts())
     write("board_drawing", board_drawing())
     write("window_title", window_title())
+    write("solver_rooms", solver_rooms())
 
 
 if __name__ == "__main__":
