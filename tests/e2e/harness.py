@@ -232,10 +232,10 @@ class Session:
 
     def set_clipboard(self, data):
         """Makes xclip own the X clipboard with `data`, as another X program
-        that copies, and waits until Wine has taken the text over: Wine
-        copies the formats of a new X owner into the Windows clipboard,
-        which it holds open meanwhile."""
-        before = self.clipboard_state()[0]
+        that copies, and waits until a Windows program reads exactly that
+        text from the clipboard, as the game's Paste will: Wine copies the
+        formats of a new X owner into the Windows clipboard in its own time,
+        and until it has, a paste reads what was there before."""
         owner = subprocess.Popen(["xclip", "-quiet", "-i", "-selection", "clipboard"],
                                  env=self.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL)
@@ -243,11 +243,23 @@ class Session:
         owner.stdin.close()
         self._clipboard_owners.append(owner)
         wait_for(lambda: self.clipboard() == data, "xclip to own the clipboard")
-        def taken_over():
-            sequence, holder = self.clipboard_state()
-            return sequence != before and not holder
+        wanted = windows_text(data)
+        seen = [None]
 
-        wait_for(taken_over, "Wine to take the clipboard's text over")
+        def taken_over():
+            seen[0] = self.windows_clipboard_text()
+            return seen[0] == wanted and not self.clipboard_state()[1]
+
+        try:
+            wait_for(taken_over, "Wine to take the clipboard's text over")
+        except Failure:
+            raise Failure(f"the Windows clipboard holds {seen[0]!r}, not {wanted!r}") from None
+
+    def windows_clipboard_text(self):
+        """The clipboard's text as a Windows program reads it, or None while
+        the clipboard is taken or holds no text."""
+        result = self.run("wine", "C:\\" + PROBE_NAME, "text", check=False)
+        return _unescape(result.stdout.decode("latin-1")) if result.returncode == 0 else None
 
     def put_windows_clipboard(self, data):
         """Puts text on the clipboard from a Windows program, as the game's
@@ -284,6 +296,18 @@ class Session:
 
     def start_game(self):
         return Game(self)
+
+
+def windows_text(data):
+    """The CF_TEXT that Wine makes of an X owner's text: line feeds that no
+    carriage return precedes become CR LF."""
+    text = data.decode("latin-1")
+    out = []
+    for i, char in enumerate(text):
+        if char == "\n" and (i == 0 or text[i - 1] != "\r"):
+            out.append("\r")
+        out.append(char)
+    return "".join(out)
 
 
 def _unescape(field):

@@ -12,7 +12,9 @@
  * clipboard open (0 - 0 when none); it opens nothing itself. With the
  * arguments "put TEXT" it puts TEXT on the clipboard as CF_TEXT, as a
  * Windows program copies, and fails with exit status 1 if the clipboard is
- * taken.
+ * taken. With the argument "text" it prints the clipboard's CF_TEXT, escaped
+ * as above, as a Windows program that pastes would read it; exit status 1 if
+ * the clipboard is taken or holds no text.
  */
 #include <stdio.h>
 #include <string.h>
@@ -110,9 +112,23 @@ static int PutClipboardText(const char* text) {
     return put ? 0 : 1;
 }
 
+static int PrintClipboardText(void) {
+    if (!OpenClipboard(NULL)) return 1;
+    HANDLE block = GetClipboardData(CF_TEXT);
+    const char* text = block ? GlobalLock(block) : NULL;
+    if (text) {
+        PrintEscaped(text);
+        GlobalUnlock(block);
+    }
+    CloseClipboard();
+    fflush(stdout);
+    return text ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     if (argc == 3 && strcmp(argv[1], "put") == 0) return PutClipboardText(argv[2]);
     if (argc == 2 && strcmp(argv[1], "clipboard") == 0) return PrintClipboardState();
+    if (argc == 2 && strcmp(argv[1], "text") == 0) return PrintClipboardText();
     EnumWindows(PrintTopWindow, 0);
     fflush(stdout);
     return 0;
