@@ -3,12 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/solution_text.h"
 #include "fuzz_check.h"
 #include "fuzz_targets.h"
 #include "model/completion.h"
 #include "model/move_kind.h"
 #include "model/moves.h"
+#include "model/solution_text.h"
 #include "puzzles/puzzle_chars.h"
 #include "puzzles/puzzle_file.h"
 #include "solver/solver.h"
