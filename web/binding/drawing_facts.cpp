@@ -1,18 +1,12 @@
 #include "drawing_facts.h"
 
-#include "generator/puzzle_text.h"
 #include "model/completion.h"
+#include "puzzles/puzzle_text.h"
 
 namespace kelvarin::web {
 
 std::string DrawingText(const GameState& drawing) {
-    generator::Puzzle puzzle;
-    puzzle.width = drawing.width;
-    puzzle.height = drawing.height;
-    puzzle.playerRow = drawing.playerRow;
-    puzzle.playerCol = drawing.playerCol;
-    puzzle.cells = drawing.board;
-    return generator::PuzzleText(puzzle);
+    return PuzzleText(drawing.board, drawing.width, drawing.height);
 }
 
 DrawingFacts ExamineDrawing(const GameState& drawing, GameState& read) {
