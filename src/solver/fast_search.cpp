@@ -6,11 +6,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "solver/bounds.h"
 #include "solver/key_format.h"
 #include "solver/level.h"
 #include "solver/position_moves.h"
@@ -60,10 +62,16 @@ class Search {
     using Key = typename Format::Key;
     using Entry = std::array<std::uint64_t, Format::kWords>;
     using Child = typename PositionMoves<Key>::Child;
+    // A layer of the informed search: positions of one estimate f (box
+    // moves, then moves) and one cost so far, ordered so that the cheapest
+    // estimate comes first and among equal estimates the deepest.
+    using Slot = std::array<int, 4>;  // f box moves, f moves, -moves so far, -box moves so far
 
     Search(const Region& region, const Layout& layout, const DeadBoxes& dead,
            const SolveOptions& options, SearchClock& clock)
-        : moves_(region, layout, dead),
+        : region_(region),
+          layout_(layout),
+          moves_(region, layout, dead),
           options_(options),
           clock_(clock),
           pool_(ThreadCount(options.threads)) {
@@ -76,6 +84,10 @@ class Search {
     SolveResult Run() {
         if (!table_.Allocate(kInitialSlots, ReservedSlots())) return Finish(Stop::Memory);
         const Key start = moves_.Start();
+        if (options_.order == SearchOrder::Informed) {
+            SearchInformed(start);
+            return Finish(static_cast<Stop>(stop_.load()));
+        }
         table_.Insert(start, kStartTag, table_.Home(start));
         stored_ = 1;
         if (options_.objective == Objective::Moves) {
@@ -88,11 +100,14 @@ class Search {
 
   private:
     struct Worker {
-        std::vector<std::uint8_t> content;  // what each cell holds while a key is expanded
-        Level<Entry> next;                  // positions stored for the next level, with tags
-        std::vector<Entry> entered;         // box moves waiting for a later layer
-        std::vector<Entry> aside;           // entries set aside while the table grows
-        std::uint64_t stored = 0;           // positions this worker stored in its chunk
+        std::vector<std::uint8_t> content;     // what each cell holds while a key is expanded
+        Level<Entry> next;                     // positions stored for the next level, with tags
+        std::vector<Entry> entered;            // box moves waiting for a later layer
+        std::vector<Entry> aside;              // entries set aside while the table grows
+        std::map<Slot, Level<Entry>> waiting;  // children for later layers, informed
+        RemainingBounds::Parent parent;        // the bounds of the position expanded
+        std::uint64_t queued = 0;              // children this worker queued in its chunk
+        std::uint64_t stored = 0;              // positions this worker stored in its chunk
         std::atomic<std::uint64_t> expanded{0};
         std::atomic<std::size_t> bytes{0};
     };
@@ -173,6 +188,149 @@ class Search {
         if (!Halted()) exhausted_ = true;
     }
 
+    static Slot SlotOf(int fBoxes, int fMoves, int moves, int boxMoves) {
+        return {fBoxes, fMoves, -moves, -boxMoves};
+    }
+
+    // Best first by f = cost so far + the bounds of RemainingBounds, which
+    // are consistent: every position is expanded at most once, the first
+    // time at its cheapest cost, and stored in the table only then, with
+    // the letter of that cheapest way in. A child already expanded is left
+    // out; one waiting in another layer waits twice, and its second copy
+    // finds it stored. A goal is found among the children of a layer of
+    // estimate f at cost f (its bound is 0), and no position waiting has an
+    // estimate below f, so no cheaper solution is left.
+    void SearchInformed(Key start) {
+        bounds_.emplace(region_, layout_);
+        const Bound first = BoundOf(start);
+        if (Hopeless(first)) {
+            stored_ = 1;
+            exhausted_ = true;
+            return;
+        }
+        bound_ = ForBoxes() ? first.boxMoves : first.moves;
+        waiting_[SlotOf(BoxWeight() * first.boxMoves, first.moves, 0, 0)].Push(
+            Packed(start, kStartTag));
+        waitingEntries_ = 1;
+        while (!waiting_.empty() && !Halted()) {
+            const auto it = waiting_.begin();
+            const Slot slot = it->first;
+            frontier_.Clear();
+            frontier_.Take(it->second);
+            waiting_.erase(it);
+            waitingEntries_ -= frontier_.Size();
+            slot_ = slot;
+            depth_ = ForBoxes() ? slot[0] : slot[1];
+            ExpandLevel(
+                frontier_, [this](Worker& w, const Child& child) { Queue(w, child); }, true);
+            if (Halted()) return;
+            frontier_.Clear();
+            GatherWaiting();
+        }
+        if (!Halted()) exhausted_ = true;
+    }
+
+    // Box moves count in the estimate only where they are the objective.
+    int BoxWeight() const { return ForBoxes() ? 1 : 0; }
+
+    bool ForBoxes() const { return options_.objective == Objective::Boxes; }
+
+    Bound BoundOf(Key key) {
+        Bound bound;
+        moves_.Inspect(key, workers_[0]->content.data(),
+                       [&](const Cells& cells, const std::uint8_t* content) {
+                           bound = bounds_->Of(cells, content);
+                       });
+        return bound;
+    }
+
+    void Queue(Worker& w, const Child& child) {
+        if (Halted() || Hopeless(child.bound)) return;
+        if (Contains(child.key, child.home)) return;
+        const int moves = 1 - slot_[2];
+        const int boxMoves = -slot_[3] + (child.boxMove ? 1 : 0);
+        const Slot slot = SlotOf(BoxWeight() * (boxMoves + child.bound.boxMoves),
+                                 moves + child.bound.moves, moves, BoxWeight() * boxMoves);
+        if (child.goal && slot[0] == slot_[0] && slot[1] == slot_[1]) {
+            Found(child.key, child.tag);
+            return;
+        }
+        const std::uint64_t limit = options_.limits.maxStates;
+        if (limit != 0 &&
+            stored_.load(std::memory_order_relaxed) + waitingEntries_ + w.stored + w.queued >=
+                limit) {
+            Halt(Stop::States);
+            return;
+        }
+        w.waiting[slot].Push(Packed(child.key, child.tag));
+        ++w.queued;
+    }
+
+    // The workers' children join the layers waiting.
+    void GatherWaiting() {
+        for (auto& w : workers_) {
+            for (auto& [slot, level] : w->waiting) {
+                waitingEntries_ += level.Size();
+                waiting_[slot].Take(level);
+            }
+            w->waiting.clear();
+            w->queued = 0;
+            w->bytes = w->content.size();
+        }
+        waitingBytes_ = 0;
+        for (const auto& [slot, level] : waiting_) waitingBytes_ += level.Bytes();
+    }
+
+    // Stores each position of the piece that is not stored yet, then
+    // expands those, handing their children on a batch late as ExpandAll
+    // does, with the bounds of each child.
+    template <typename Handle>
+    void ExpandInformed(Worker& w, const Entry* entries, std::size_t count, const Handle& handle) {
+        std::array<std::array<Child, kBatch * DirectionCount>, 2> children;
+        std::array<int, 2> filled{};
+        int now = 0;
+        auto drain = [&](int batch) {
+            for (int i = 0; i < filled[batch]; ++i) handle(w, children[batch][i]);
+            filled[batch] = 0;
+        };
+        std::array<std::size_t, kBatch> homes;
+        const RemainingBounds& bounds = *bounds_;
+        for (std::size_t at = 0; at < count; at += kBatch) {
+            const std::size_t end = std::min(count, at + kBatch);
+            for (std::size_t i = at; i < end; ++i) {
+                homes[i - at] = table_.Home(Format::KeyOf(entries[i].data()));
+                table_.Prefetch(homes[i - at]);
+            }
+            drain(now ^ 1);
+            std::uint64_t expanded = 0;
+            for (std::size_t i = at; i < end && !Halted(); ++i) {
+                const Entry& entry = entries[i];
+                const Key key = Format::KeyOf(entry.data());
+                const int tag = Format::TagOf(entry.data());
+                if (!Insert(w, key, tag, homes[i - at])) continue;
+                ++expanded;
+                moves_.Expand(
+                    key, tag, w.content.data(),
+                    [&](const Cells& cells, const std::uint8_t* content) {
+                        bounds.Prepare(cells, content, w.parent);
+                    },
+                    [&](Child child, const Cells& cells, const std::uint8_t* content) {
+                        child.bound = child.boxMove ? bounds.AfterBoxMove(cells, content, child.tag,
+                                                                          child.from, child.to)
+                                                    : bounds.AfterStep(w.parent, child.to);
+                        if (Hopeless(child.bound)) return;
+                        child.home = table_.Home(child.key);
+                        table_.Prefetch(child.home);
+                        children[now][filled[now]++] = child;
+                    });
+            }
+            w.expanded.store(w.expanded.load(std::memory_order_relaxed) + expanded,
+                             std::memory_order_relaxed);
+            now ^= 1;
+        }
+        drain(now ^ 1);
+    }
+
     // Stores the positions box moves entered, those not stored yet joining
     // the level.
     void StoreEntries(const std::vector<Entry>& entries) {
@@ -191,10 +349,14 @@ class Search {
     }
 
     template <typename Handle>
-    void ExpandLevel(Level<Entry>& frontier, const Handle& handle) {
+    void ExpandLevel(Level<Entry>& frontier, const Handle& handle, bool informed = false) {
         const auto expand = [&](Worker& w, std::size_t at, std::size_t) {
             const std::span<const Entry> piece = frontier.Piece(at / kChunk, kChunk);
-            ExpandAll(w, piece.data(), piece.size(), handle);
+            if (informed) {
+                ExpandInformed(w, piece.data(), piece.size(), handle);
+            } else {
+                ExpandAll(w, piece.data(), piece.size(), handle);
+            }
             if (!Halted()) frontier.Done(at / kChunk, kChunk);
         };
         RunChunks(frontier.Pieces(kChunk) * kChunk, expand, frontier.Size());
@@ -220,7 +382,7 @@ class Search {
                         const std::uint64_t stored = stored_.fetch_add(w.stored) + w.stored;
                         if (stored > growAt_) growing_ = true;
                         w.bytes = w.next.Bytes() + w.content.size() +
-                                  w.entered.capacity() * sizeof(Entry);
+                                  w.entered.capacity() * sizeof(Entry) + WaitingBytes(w);
                         if (id == 0) Look();
                     }
                 } catch (...) {
@@ -271,6 +433,12 @@ class Search {
             frontier.Take(w->next);
             w->bytes = w->content.size() + w->entered.capacity() * sizeof(Entry);
         }
+    }
+
+    static std::size_t WaitingBytes(const Worker& w) {
+        std::size_t bytes = 0;
+        for (const auto& [slot, level] : w.waiting) bytes += level.Bytes();
+        return bytes;
     }
 
     bool Insert(Worker& w, Key key, int tag, std::size_t home) {
@@ -409,7 +577,8 @@ class Search {
     bool Halted() const { return halted_.load(std::memory_order_relaxed); }
 
     std::uint64_t Memory() const {
-        std::uint64_t bytes = table_.Bytes() + frontier_.Bytes() + pendingEntries_ * sizeof(Entry);
+        std::uint64_t bytes =
+            table_.Bytes() + frontier_.Bytes() + pendingEntries_ * sizeof(Entry) + waitingBytes_;
         for (const auto& w : workers_) bytes += w->bytes.load(std::memory_order_relaxed);
         return bytes;
     }
@@ -419,8 +588,9 @@ class Search {
     Progress Figures() {
         const std::uint64_t memory = Memory();
         NotePeak(memory);
-        Progress progress{.states = stored_.load(),
+        Progress progress{.states = stored_.load() + waitingEntries_,
                           .depth = depth_,
+                          .bound = bound_,
                           .memoryBytes = memory,
                           .peakMemoryBytes = peakMemory_};
         for (const auto& w : workers_) progress.expanded += w->expanded.load();
@@ -470,7 +640,15 @@ class Search {
         return result;
     }
 
+    const Region& region_;
+    const Layout& layout_;
     const PositionMoves<Key> moves_;
+    std::optional<RemainingBounds> bounds_;
+    std::map<Slot, Level<Entry>> waiting_;  // the informed search's layers to come
+    std::uint64_t waitingEntries_ = 0;
+    std::uint64_t waitingBytes_ = 0;
+    Slot slot_{};  // the layer being expanded
+    int bound_ = 0;
     const SolveOptions& options_;
     SearchClock& clock_;
     WorkerPool pool_;

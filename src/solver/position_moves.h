@@ -7,17 +7,16 @@
 #include <utility>
 
 #include "model/move_kind.h"
+#include "solver/bounds.h"
 #include "solver/dead_boxes.h"
 #include "solver/fast_divide.h"
 #include "solver/key_format.h"
 #include "solver/layout.h"
 #include "solver/move_table.h"
+#include "solver/position_cells.h"
 #include "solver/region.h"
 
 namespace kelvarin::solver {
-
-inline constexpr int kMaxFields = 96;
-using Cells = std::array<std::uint16_t, kMaxFields>;
 
 // The moves between keys: a key is decoded into cells, the four moves are
 // looked up in the table derived from MovePlayer, and each child is encoded
@@ -31,7 +30,10 @@ class PositionMoves {
         std::size_t home;  // filled in by the caller
         std::uint8_t tag;  // the letter's index in the history alphabet
         bool boxMove;
-        bool goal;  // every marked small box placed
+        bool goal;           // every marked small box placed
+        std::uint16_t from;  // the player's cell before the move
+        std::uint16_t to;    // and after it
+        Bound bound;         // filled in by the caller where it searches informed
     };
 
     PositionMoves(const Region& region, const Layout& layout, const DeadBoxes& dead)
@@ -61,23 +63,38 @@ class PositionMoves {
     // move straight back, of the kind that led here (the tag `arrival`),
     // makes exactly the two squares of that move again: it leads to the
     // position this one came from, which is stored already, so it is left out.
+    // `prepare` sees the position's cells with its content placed before any
+    // child; `visit` sees each child with the child's cells (the position's
+    // own for a step) while the position's content is still placed.
     template <typename Visit>
     void Expand(Key key, int arrival, std::uint8_t* content, Visit&& visit) const {
+        Expand(
+            key, arrival, content, [](const Cells&, const std::uint8_t*) {},
+            [&](const Child& child, const Cells&, const std::uint8_t*) { visit(child); });
+    }
+    template <typename Prepare, typename Visit>
+    void Expand(Key key, int arrival, std::uint8_t* content, Prepare&& prepare,
+                Visit&& visit) const {
         const int back = arrival == kStartTag ? -1 : arrival ^ 1;
         Cells cells;
         Decode(key, cells);
         Place(cells, content);
+        prepare(cells, content);
         int unplaced = layout_.staticStrays;
         for (int f = layout_.first[kFirstSmallKind + 4]; f < layout_.fields; ++f) {
             unplaced += MarkedKey(LargeKeyOf(content[cells[f]])) ? 0 : 1;
         }
         const int p = cells[0];
+        Cells moved;
         for (int d = 0; d < DirectionCount; ++d) {
             const int q = region_.next[p][d];
             if (q == kNoCell) continue;
             const int from = content[p];
             const int to = content[q];
             Child child{};
+            child.from = static_cast<std::uint16_t>(p);
+            child.to = static_cast<std::uint16_t>(q);
+            const Cells* childCells = &cells;
             switch (moves_[d][from][to]) {
                 case Carries::Refused:
                     continue;
@@ -86,7 +103,8 @@ class PositionMoves {
                     child.tag = static_cast<std::uint8_t>(d);
                     break;
                 case Carries::SmallBox: {
-                    Cells moved = cells;
+                    moved = cells;
+                    childCells = &moved;
                     moved[0] = static_cast<std::uint16_t>(q);
                     const int kind = kFirstSmallKind + SmallKeyOf(from) - 1;
                     MoveBox(moved, kind, p, q);
@@ -105,7 +123,8 @@ class PositionMoves {
                     break;
                 }
                 case Carries::LargeBox: {
-                    Cells moved = cells;
+                    moved = cells;
+                    childCells = &moved;
                     moved[0] = static_cast<std::uint16_t>(q);
                     MoveBox(moved, LargeKeyOf(from) - 1, p, q);
                     if (SmallKeyOf(from) != 0) {
@@ -122,8 +141,18 @@ class PositionMoves {
                     break;
                 }
             }
-            if (child.tag != back) visit(child);
+            if (child.tag != back) visit(child, *childCells, content);
         }
+        Clear(cells, content);
+    }
+
+    // Calls inspect(cells, content) with the position decoded and placed.
+    template <typename Visit>
+    void Inspect(Key key, std::uint8_t* content, Visit&& inspect) const {
+        Cells cells;
+        Decode(key, cells);
+        Place(cells, content);
+        inspect(static_cast<const Cells&>(cells), static_cast<const std::uint8_t*>(content));
         Clear(cells, content);
     }
 

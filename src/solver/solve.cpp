@@ -51,7 +51,7 @@ SolveResult Search(const GameState& start, const SolveOptions& options, SearchCl
     return FastSearch(region, layout, dead, options, clock);
 }
 
-SolveResult Verified(const GameState& start, SolveResult result) {
+SolveResult Verified(const GameState& start, const SolveOptions& options, SolveResult result) {
     if (result.outcome != Outcome::Solved) {
         result.solution.clear();
         return result;
@@ -62,6 +62,7 @@ SolveResult Verified(const GameState& start, SolveResult result) {
         result.solution.clear();
         return result;
     }
+    result.optimal = options.objective != Objective::Any;
     result.moves = static_cast<int>(result.solution.size());
     result.boxMoves = CountBoxMoves(result.solution);
     return result;
@@ -73,7 +74,7 @@ SolveResult Solve(const GameState& start, const SolveOptions& options) {
     SearchClock clock(options);
     SolveResult result;
     try {
-        result = Verified(start, Search(start, options, clock));
+        result = Verified(start, options, Search(start, options, clock));
     } catch (const std::bad_alloc&) {
         result = SolveResult{.outcome = Outcome::Limit, .stop = Stop::Memory};
     } catch (const std::exception&) {

@@ -10,8 +10,15 @@
 namespace kelvarin::solver {
 
 // What a solution is optimal for: fewest letters, or fewest box moves
-// (capital letters) and then fewest letters.
-enum class Objective : std::uint8_t { Moves, Boxes };
+// (capital letters) and then fewest letters. Any asks for a solution soon,
+// not a proven one: a hint on a puzzle too large to prove.
+enum class Objective : std::uint8_t { Moves, Boxes, Any };
+
+// The order positions are expanded in. Informed: cheapest cost so far plus
+// a proven lower bound on the rest first, so that far fewer positions are
+// expanded than nearer the start than the optimum. Blind: breadth first,
+// every position nearer than the optimum; the reference of the tests.
+enum class SearchOrder : std::uint8_t { Informed, Blind };
 
 enum class Outcome : std::uint8_t {
     Solved,      // a solution proven optimal for the objective
@@ -35,7 +42,8 @@ struct Limits {
 struct Progress {
     std::uint64_t states = 0;    // positions stored
     std::uint64_t expanded = 0;  // positions whose moves were tried
-    int depth = 0;               // the cost reached: moves, or box moves
+    int depth = 0;  // the cost reached: moves or box moves, with the bound where informed
+    int bound = 0;  // the lower bound at the start, where informed
     double seconds = 0;
     std::uint64_t memoryBytes = 0;
     // The most memory held at once so far, a growing table's old and new
@@ -58,6 +66,7 @@ struct Pruning {
 
 struct SolveOptions {
     Objective objective = Objective::Moves;
+    SearchOrder order = SearchOrder::Informed;
     Limits limits;
     // 1 searches on the calling thread only and starts no thread; 0 uses
     // every core. The outcome, the moves and (for Objective::Boxes) the box
@@ -75,6 +84,7 @@ struct SolveResult {
     Outcome outcome = Outcome::Limit;
     Stop stop = Stop::None;
     std::string solution;  // the letters of an optimal solution, when Solved
+    bool optimal = false;  // proven optimal: always when Solved, but for Objective::Any
     int moves = 0;
     int boxMoves = 0;
     Progress explored;

@@ -209,6 +209,24 @@ class Terminal {
     std::string name_;
 };
 
+// Both orders prove the same optimum; the informed one says its bound at
+// the start, and both how many positions they expanded and stored.
+TEST(CliSolve, SearchesInformedByDefaultOrBreadthFirst) {
+    const nlohmann::json informed = Json(RunCli("solve --builtin 12 --json"));
+    const nlohmann::json astar = Json(RunCli("solve --builtin 12 --search astar --json"));
+    const nlohmann::json blind = Json(RunCli("solve --builtin 12 --search bfs --json"));
+    EXPECT_EQ(informed["expanded"], astar["expanded"]);
+    EXPECT_EQ(blind["moves"], informed["moves"]);
+    EXPECT_EQ(blind["optimal"], true);
+    EXPECT_TRUE(blind["bound"].is_null());
+    EXPECT_GT(informed["bound"], 0);
+    EXPECT_LE(informed["bound"], informed["moves"]);
+    EXPECT_LT(informed["expanded"], blind["expanded"]);
+    EXPECT_EQ(informed["stored"], informed["states"]);
+    EXPECT_GE(informed["stored"], informed["expanded"]);
+    EXPECT_EQ(Json(RunCli("check --builtin 12 --search bfs --json"))["moves"], informed["moves"]);
+}
+
 TEST(CliSolve, ShowsProgressOnATerminalAfterASecondAndErasesIt) {
     const PuzzleFile room("room.kvn", BigRoom());
     const Terminal terminal;
@@ -221,7 +239,8 @@ TEST(CliSolve, ShowsProgressOnATerminalAfterASecondAndErasesIt) {
     const std::string shown = terminal.ReadAll();
     const auto lastLine = shown.rfind("\rsearching: ");
     ASSERT_NE(lastLine, std::string::npos) << shown;
-    EXPECT_NE(shown.find(" positions, depth ", lastLine), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" positions, f ", lastLine), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" (bound 28), ", lastLine), std::string::npos) << shown;
     EXPECT_NE(shown.find(" positions/s, ", lastLine), std::string::npos) << shown;
     const auto erased = shown.find("\r\033[Kkelvarin-cli: stopped without a verdict", lastLine);
     EXPECT_NE(erased, std::string::npos) << shown;
@@ -247,6 +266,7 @@ TEST(CliSolve, ReportsBadInputAsRunDoesAndUsageErrors) {
         "solve --builtin 19",
         "solve --builtin 1 --file x.kvn",
         "solve --builtin 1 --objective fastest",
+        "solve --builtin 1 --search dfs",
         "solve --builtin 1 --max-states 0",
         "solve --builtin 1 --max-states many",
         "solve --builtin 1 --max-memory 0",

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -25,11 +27,11 @@ namespace {
 
 using solver::Objective;
 using solver::Outcome;
+using solver::SearchOrder;
 using solver::SolveOptions;
 using solver::Stop;
 using testing::Builtin;
 
-// A position made from puzzle text and the letters played on it since.
 // A position made from puzzle text, the letters played on it since, and
 // what the player's square holds when no file can say it.
 struct Fixture {
@@ -98,30 +100,35 @@ const std::array<RuleSet, 5> kRuleSets{{
     {"all rules", {}},
 }};
 
-// The solver's answer for one objective must be the reference's, with every
-// set of pruning rules. Answers whether the reference found a solution.
+// The solver's answer for one objective must be the reference's, in both
+// orders and with every set of pruning rules. Answers whether the
+// reference found a solution.
 bool ExpectAsReference(const GameState& start, Objective objective) {
     const testing::ReferenceResult expected = testing::Reference(start, objective);
-    for (std::size_t set = 0; set < kRuleSets.size(); ++set) {
-        SCOPED_TRACE(kRuleSets[set].name);
-        const solver::SolveResult result =
-            solver::Solve(start, {.objective = objective, .pruning = kRuleSets[set].pruning});
-        if (!expected.solved) {
-            EXPECT_EQ(result.outcome, Outcome::Unsolvable);
-            EXPECT_EQ(result.solution, "");
-            if (set == 0) {
-                EXPECT_EQ(result.explored.states, expected.reachable);
+    for (SearchOrder order : {SearchOrder::Informed, SearchOrder::Blind}) {
+        for (std::size_t set = 0; set < kRuleSets.size(); ++set) {
+            SCOPED_TRACE(::testing::Message()
+                         << kRuleSets[set].name << ", order " << static_cast<int>(order));
+            const solver::SolveResult result = solver::Solve(
+                start, {.objective = objective, .order = order, .pruning = kRuleSets[set].pruning});
+            if (!expected.solved) {
+                EXPECT_EQ(result.outcome, Outcome::Unsolvable);
+                EXPECT_EQ(result.solution, "");
+                if (set == 0 && order == SearchOrder::Blind) {
+                    EXPECT_EQ(result.explored.states, expected.reachable);
+                }
+                continue;
             }
-            continue;
-        }
-        EXPECT_EQ(result.outcome, Outcome::Solved);
-        EXPECT_EQ(result.stop, Stop::None);
-        EXPECT_EQ(result.moves, expected.moves);
-        EXPECT_EQ(static_cast<int>(result.solution.size()), result.moves);
-        EXPECT_EQ(Replayed(start, result.solution), result.solution);
-        EXPECT_EQ(result.boxMoves, BoxMoves(result.solution));
-        if (objective == Objective::Boxes) {
-            EXPECT_EQ(result.boxMoves, expected.boxMoves);
+            EXPECT_EQ(result.outcome, Outcome::Solved);
+            EXPECT_TRUE(result.optimal);
+            EXPECT_EQ(result.stop, Stop::None);
+            EXPECT_EQ(result.moves, expected.moves);
+            EXPECT_EQ(static_cast<int>(result.solution.size()), result.moves);
+            EXPECT_EQ(Replayed(start, result.solution), result.solution);
+            EXPECT_EQ(result.boxMoves, BoxMoves(result.solution));
+            if (objective == Objective::Boxes) {
+                EXPECT_EQ(result.boxMoves, expected.boxMoves);
+            }
         }
     }
     return expected.solved;
@@ -171,8 +178,8 @@ TEST(Solver, EveryPruningRuleCutsPositionsSomewhere) {
         if (number == 6 || number == 11) continue;
         auto game = Builtin(number);
         for (std::size_t set = 1; set < kRuleSets.size(); ++set) {
-            const SolveOptions none{.pruning = kNoPruning};
-            const SolveOptions rule{.pruning = kRuleSets[set].pruning};
+            const SolveOptions none{.order = SearchOrder::Blind, .pruning = kNoPruning};
+            const SolveOptions rule{.order = SearchOrder::Blind, .pruning = kRuleSets[set].pruning};
             pruned[set] = pruned[set] || solver::Solve(*game, rule).explored.states <
                                              solver::Solve(*game, none).explored.states;
         }
@@ -180,8 +187,8 @@ TEST(Solver, EveryPruningRuleCutsPositionsSomewhere) {
     for (const Fixture& fixture : kFixtures) {
         auto game = FromText(fixture.text, fixture.played, fixture.playerSquare);
         for (std::size_t set = 1; set < kRuleSets.size(); ++set) {
-            const SolveOptions none{.pruning = kNoPruning};
-            const SolveOptions rule{.pruning = kRuleSets[set].pruning};
+            const SolveOptions none{.order = SearchOrder::Blind, .pruning = kNoPruning};
+            const SolveOptions rule{.order = SearchOrder::Blind, .pruning = kRuleSets[set].pruning};
             pruned[set] = pruned[set] || solver::Solve(*game, rule).explored.states <
                                              solver::Solve(*game, none).explored.states;
         }
@@ -221,35 +228,128 @@ TEST(Solver, LargerBuiltinPuzzlesAsTheLibrarysPlainSearch) {
     }
 }
 
+std::unique_ptr<GameState> BenchPuzzle(const char* name) {
+    auto game = testing::FloorGame();
+    const std::string path = std::string(KELVARIN_SOURCE_DIR) + "/bench/puzzles/" + name;
+    EXPECT_EQ(LoadPuzzleFile(*game, path.c_str()), PuzzleFileResult::Loaded);
+    return game;
+}
+
 // Levels large enough to be shared out between threads; a threaded search
 // may find another solution, but never a costlier one (for the moves
-// objective, another shortest solution may carry boxes more often).
+// objective, another shortest solution may carry boxes more often). On one
+// thread the search is the same every time.
 TEST(Solver, SameAnswerOnEveryThreadCount) {
-    for (int number : {6, 11}) {
+    struct Case {
+        std::unique_ptr<GameState> game;
+        SearchOrder order;
+    };
+    std::vector<Case> cases;
+    for (int number : {6, 11}) cases.push_back({Builtin(number), SearchOrder::Blind});
+    cases.push_back({BenchPuzzle("06_pairs3_plain2.kvn"), SearchOrder::Informed});
+    for (const Case& c : cases) {
         for (Objective objective : {Objective::Moves, Objective::Boxes}) {
-            SCOPED_TRACE(::testing::Message() << number << " " << static_cast<int>(objective));
-            auto game = Builtin(number);
-            const auto one = solver::Solve(*game, {.objective = objective, .threads = 1});
+            SCOPED_TRACE(::testing::Message()
+                         << static_cast<int>(c.order) << " " << static_cast<int>(objective));
+            const SolveOptions options{.objective = objective, .order = c.order, .threads = 1};
+            const auto one = solver::Solve(*c.game, options);
+            const auto again = solver::Solve(*c.game, options);
+            EXPECT_EQ(again.solution, one.solution);
+            EXPECT_EQ(again.explored.states, one.explored.states);
+            EXPECT_EQ(again.explored.expanded, one.explored.expanded);
             for (int threads : {4, 0}) {
-                const auto many =
-                    solver::Solve(*game, {.objective = objective, .threads = threads});
+                SolveOptions threaded = options;
+                threaded.threads = threads;
+                const auto many = solver::Solve(*c.game, threaded);
                 EXPECT_EQ(many.outcome, Outcome::Solved);
                 EXPECT_EQ(many.moves, one.moves);
                 if (objective == Objective::Boxes) {
                     EXPECT_EQ(many.boxMoves, one.boxMoves);
                 }
-                EXPECT_EQ(Replayed(*game, many.solution), many.solution);
+                EXPECT_EQ(Replayed(*c.game, many.solution), many.solution);
             }
         }
     }
     auto open = FromText("######\n#@-E-#\n#-G--#\n#--A-#\n######\n");
-    EXPECT_EQ(solver::Solve(*open, {.threads = 4, .pruning = kNoPruning}).explored.states,
-              solver::Solve(*open, {.threads = 1, .pruning = kNoPruning}).explored.states);
+    const SolveOptions blind{.order = SearchOrder::Blind, .pruning = kNoPruning};
+    SolveOptions four = blind;
+    four.threads = 4;
+    EXPECT_EQ(solver::Solve(*open, four).explored.states,
+              solver::Solve(*open, blind).explored.states);
+}
+
+// Small rooms of random walls and boxes, seeded: one or two marked pairs,
+// perhaps a plain box, the player somewhere free.
+std::vector<std::unique_ptr<GameState>> RandomRooms(int count) {
+    std::mt19937 random(20261218);
+    std::vector<std::unique_ptr<GameState>> rooms;
+    const std::string marked = "ABCDEFGH";
+    const std::string plain = "abcdefgh";
+    while (static_cast<int>(rooms.size()) < count) {
+        const int width = 4 + static_cast<int>(random() % 3);
+        const int height = 3 + static_cast<int>(random() % 3);
+        std::vector<std::string> rows(height + 2, std::string(width + 2, '#'));
+        std::vector<std::pair<int, int>> free;
+        for (int r = 1; r <= height; ++r) {
+            for (int c = 1; c <= width; ++c) {
+                if (random() % 7 == 0) continue;
+                rows[r][c] = '-';
+                free.emplace_back(r, c);
+            }
+        }
+        std::shuffle(free.begin(), free.end(), random);
+        const int pairs = 1 + static_cast<int>(random() % 2);
+        std::string pieces = "@";
+        for (int i = 0; i < pairs; ++i) {
+            pieces += marked[random() % 4];
+            pieces += marked[4 + random() % 4];
+        }
+        if (random() % 2) pieces += plain[random() % 8];
+        if (pieces.size() > free.size()) continue;
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            rows[free[i].first][free[i].second] = pieces[i];
+        std::string text;
+        for (const std::string& row : rows) text += row + "\n";
+        rooms.push_back(FromText(text));
+    }
+    return rooms;
+}
+
+// The informed order finds the blind one's optimum, or its verdict, and
+// never expands more positions on the way.
+TEST(Solver, InformedSearchAsTheBlindOneWithFewerPositions) {
+    std::vector<std::unique_ptr<GameState>> rooms = RandomRooms(150);
+    for (int number = 1; number <= 18; ++number) rooms.push_back(Builtin(number));
+    int solved = 0;
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        for (Objective objective : {Objective::Moves, Objective::Boxes}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "room " << i << " objective " << static_cast<int>(objective));
+            const auto blind =
+                solver::Solve(*rooms[i], {.objective = objective, .order = SearchOrder::Blind});
+            const auto informed = solver::Solve(*rooms[i], {.objective = objective});
+            ASSERT_EQ(informed.outcome, blind.outcome);
+            EXPECT_EQ(informed.moves, blind.moves);
+            if (objective == Objective::Boxes) {
+                EXPECT_EQ(informed.boxMoves, blind.boxMoves);
+            }
+            if (informed.outcome == Outcome::Solved) {
+                EXPECT_EQ(Replayed(*rooms[i], informed.solution), informed.solution);
+            }
+            // Positions stored for later may wait twice in the informed
+            // order, so it is the positions expanded that are compared.
+            EXPECT_LE(informed.explored.expanded, blind.explored.expanded);
+            solved += informed.outcome == Outcome::Solved ? 1 : 0;
+        }
+    }
+    // Enough of both verdicts for the comparison to mean something.
+    EXPECT_GT(solved, 60);
+    EXPECT_LT(solved, 2 * static_cast<int>(rooms.size()) - 20);
 }
 
 TEST(Solver, ExploresEveryReachablePositionBeforeCallingAPuzzleUnsolvable) {
     auto game = FromText("#####\n#@EA#\n#---#\n#####\n");
-    const auto result = solver::Solve(*game, {.pruning = kNoPruning});
+    const auto result = solver::Solve(*game, {.order = SearchOrder::Blind, .pruning = kNoPruning});
     EXPECT_EQ(result.outcome, Outcome::Unsolvable);
     EXPECT_EQ(result.explored.states, testing::ReferenceMoves(*game).reachable);
 }
@@ -274,10 +374,11 @@ TEST(Solver, HistoryIsIgnored) {
 }
 
 // An open board with boxes the player can carry anywhere: far more positions
-// than any of the limits below lets the search store.
-// The marked small box opens west and so could enter the marked large box,
-// open east, only carried west inside a large box, which enters floor only.
-std::unique_ptr<GameState> Endless() { return FromText("-----\n-e@a-\n-----\n-G-bA\n"); }
+// than any of the limits below lets the search store, in either order. The
+// marked large box stands walled in but for its opening, in front of which
+// a plain large box opens onto a wall: neither ever moves, and the marked
+// small box can never reach the square it would need to enter from.
+std::unique_ptr<GameState> Endless() { return FromText("#####\n#Ab--\n###--\n-e@H-\n"); }
 
 TEST(Solver, LimitsStopTheSearch) {
     auto game = Endless();
@@ -289,9 +390,13 @@ TEST(Solver, LimitsStopTheSearch) {
     for (const Case& c : {Case{"states", {.maxStates = 1000}, Stop::States},
                           Case{"memory", {.maxMemoryBytes = 100000}, Stop::Memory},
                           Case{"time", {.maxSeconds = 0.05}, Stop::Time}}) {
-        for (int threads : {1, 4}) {
-            SCOPED_TRACE(::testing::Message() << c.name << " on " << threads);
-            const auto result = solver::Solve(*game, {.limits = c.limits, .threads = threads});
+        for (auto [order, threads] :
+             {std::pair{SearchOrder::Informed, 1}, std::pair{SearchOrder::Informed, 4},
+              std::pair{SearchOrder::Blind, 1}, std::pair{SearchOrder::Blind, 4}}) {
+            SCOPED_TRACE(::testing::Message()
+                         << c.name << " on " << threads << " order " << static_cast<int>(order));
+            const auto result =
+                solver::Solve(*game, {.order = order, .limits = c.limits, .threads = threads});
             EXPECT_EQ(result.outcome, Outcome::Limit);
             EXPECT_EQ(result.stop, c.stop);
             EXPECT_EQ(result.solution, "");
@@ -299,6 +404,9 @@ TEST(Solver, LimitsStopTheSearch) {
         }
     }
     EXPECT_LE(solver::Solve(*game, {.limits = {.maxStates = 1000}}).explored.states, 1000u);
+    EXPECT_LE(solver::Solve(*game, {.order = SearchOrder::Blind, .limits = {.maxStates = 1000}})
+                  .explored.states,
+              1000u);
 }
 
 TEST(Solver, CancelFlagStopsTheSearch) {

@@ -202,6 +202,7 @@ void AddCheckCommand(CLI::App& app) {
         "and whether it can be solved; exit status 0 solvable, 1 unreadable, 3 unsolvable, "
         "4 unknown within the limits");
     AddPuzzleSourceOptions(*check, options->puzzle);
+    AddSearchOrderOption(*check, options->solver);
     AddSolverLimitOptions(*check, options->solver);
     check->add_flag("--json", options->json, "print the report as one JSON object");
     check->callback([options] { Check(*options); });

@@ -54,18 +54,24 @@ std::string Bytes(std::uint64_t bytes) {
     return text.str();
 }
 
-std::string ProgressText(const solver::Progress& progress) {
+std::string ProgressText(const solver::Progress& progress, bool informed) {
     const double rate =
         progress.seconds > 0 ? static_cast<double>(progress.expanded) / progress.seconds : 0;
-    return "searching: " + GroupedNumber(progress.states) + " positions, depth " +
-           std::to_string(progress.depth) + ", " + GroupedNumber(static_cast<std::uint64_t>(rate)) +
-           " positions/s, " + Bytes(progress.memoryBytes);
+    // The informed search climbs from its bound at the start towards the
+    // optimum: f against that bound shows how far it has come.
+    const std::string cost = informed ? "f " + std::to_string(progress.depth) + " (bound " +
+                                            std::to_string(progress.bound) + ")"
+                                      : "depth " + std::to_string(progress.depth);
+    return "searching: " + GroupedNumber(progress.states) + " positions, " + cost + ", " +
+           GroupedNumber(static_cast<std::uint64_t>(rate)) + " positions/s, " +
+           Bytes(progress.memoryBytes);
 }
 
 // The progress line on standard error, rewritten in place.
 class ProgressLine {
   public:
-    ProgressLine() : enabled_(::isatty(STDERR_FILENO) == 1) {}
+    explicit ProgressLine(bool informed)
+        : enabled_(::isatty(STDERR_FILENO) == 1), informed_(informed) {}
     ~ProgressLine() {
         if (shown_) std::cerr << "\r\033[K" << std::flush;
     }
@@ -76,12 +82,13 @@ class ProgressLine {
         if (!enabled_ || progress.seconds < ProgressDelaySeconds) return;
         if (shown_ && progress.seconds < drawnAt_ + ProgressIntervalSeconds) return;
         drawnAt_ = progress.seconds;
-        std::cerr << "\r" << ProgressText(progress) << "\033[K" << std::flush;
+        std::cerr << "\r" << ProgressText(progress, informed_) << "\033[K" << std::flush;
         shown_ = true;
     }
 
   private:
     bool enabled_;
+    bool informed_;
     bool shown_ = false;
     double drawnAt_ = 0;
 };
@@ -91,9 +98,10 @@ class ProgressLine {
 solver::SolveResult RunSearch(const GameState& game, const SolverOptions& options) {
     interrupted.store(false);
     const InterruptCatcher catcher;
-    ProgressLine line;
+    ProgressLine line(options.order == solver::SearchOrder::Informed);
     solver::SolveOptions search;
     search.objective = options.objective;
+    search.order = options.order;
     search.limits = SearchLimits(options);
     search.threads = options.threads;
     search.onProgress = [&line](const solver::Progress& progress) { line.Show(progress); };

@@ -18,15 +18,21 @@ struct SolveCommandOptions {
     bool json = false;
 };
 
-nlohmann::ordered_json ResultJson(const solver::SolveResult& result) {
+nlohmann::ordered_json ResultJson(const solver::SolveResult& result, const SolverOptions& options) {
     const bool solved = result.outcome == solver::Outcome::Solved;
     nlohmann::ordered_json json;
     json["outcome"] = solver::OutcomeName(result.outcome);
     json["moves"] = solved ? nlohmann::ordered_json(result.moves) : nullptr;
     json["boxMoves"] = solved ? nlohmann::ordered_json(result.boxMoves) : nullptr;
     json["solution"] = solved ? nlohmann::ordered_json(result.solution) : nullptr;
-    json["optimal"] = solved ? nlohmann::ordered_json(true) : nullptr;
+    json["optimal"] = solved ? nlohmann::ordered_json(result.optimal) : nullptr;
     json["states"] = result.explored.states;
+    // The lower bound on the cost at the start, where the search is informed.
+    json["bound"] = options.order == solver::SearchOrder::Informed
+                        ? nlohmann::ordered_json(result.explored.bound)
+                        : nullptr;
+    json["expanded"] = result.explored.expanded;
+    json["stored"] = result.explored.states;
     json["seconds"] = result.explored.seconds;
     return json;
 }
@@ -62,7 +68,7 @@ void SolvePuzzle(const SolveCommandOptions& options) {
     if (!PlayPuzzle(options.puzzle, *game, shell)) return SetExitStatus(ExitError);
     const solver::SolveResult result = RunSearch(*game, options.solver);
     if (options.json) {
-        std::cout << ResultJson(result).dump() << "\n";
+        std::cout << ResultJson(result, options.solver).dump() << "\n";
     } else {
         PrintResult(result, options.solver.objective);
     }
@@ -81,6 +87,7 @@ void AddSolveCommand(CLI::App& app) {
         "status 0 solved, 3 unsolvable, 4 stopped by a limit");
     AddPuzzleOptions(*solve, options->puzzle);
     AddObjectiveOption(*solve, options->solver);
+    AddSearchOrderOption(*solve, options->solver);
     AddSolverLimitOptions(*solve, options->solver);
     solve->add_flag("--json", options->json, "print the result as one JSON object");
     solve->callback([options] { SolvePuzzle(*options); });

@@ -87,6 +87,19 @@ void AddObjectiveOption(CLI::App& command, SolverOptions& options) {
         ->check(CLI::IsMember({"moves", "boxes"}));
 }
 
+void AddSearchOrderOption(CLI::App& command, SolverOptions& options) {
+    command
+        .add_option_function<std::string>(
+            "--search",
+            [&options](const std::string& name) {
+                options.order =
+                    name == "bfs" ? solver::SearchOrder::Blind : solver::SearchOrder::Informed;
+            },
+            "astar: cheapest cost plus a proven bound on the rest first (default); bfs: "
+            "breadth first, every position nearer than the optimum")
+        ->check(CLI::IsMember({"astar", "bfs"}));
+}
+
 solver::Limits SearchLimits(const SolverOptions& options) {
     solver::Limits limits;
     limits.maxStates = options.maxStates;

@@ -14,6 +14,7 @@ namespace kelvarin::cli {
 // that leave the rest of the machine usable.
 struct SolverOptions {
     solver::Objective objective = solver::Objective::Moves;
+    solver::SearchOrder order = solver::SearchOrder::Informed;
     std::uint64_t maxStates = 0;
     std::string maxMemory;
     double timeLimit = 0;
@@ -24,6 +25,8 @@ struct SolverOptions {
 void AddSolverLimitOptions(CLI::App& command, SolverOptions& options);
 // --objective.
 void AddObjectiveOption(CLI::App& command, SolverOptions& options);
+// --search.
+void AddSearchOrderOption(CLI::App& command, SolverOptions& options);
 
 // "4096", "512K", "512M", "4G", "1T" (powers of 1024, either case) in bytes.
 std::optional<std::uint64_t> ParseMemorySize(std::string_view text);

@@ -1,0 +1,252 @@
+#include "solver/bounds.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "model/content_types.h"
+#include "solver/move_table.h"
+
+namespace kelvarin::solver {
+namespace {
+
+constexpr std::uint32_t kFar = std::numeric_limits<std::uint32_t>::max() / 4;
+constexpr int kFirstMarkedSmallKind = kFirstSmallKind + 4;
+constexpr int kFirstMarkedLargeKind = 4;
+
+// The direction a move leaves its square by through this side.
+int DirectionThrough(int side) {
+    for (int d = 0; d < DirectionCount; ++d) {
+        if (static_cast<int>(FrontSide(static_cast<Direction>(d))) == side) return d;
+    }
+    return 0;
+}
+
+int OppositeDirection(int d) { return d ^ 1; }
+
+// The open side of the marked large box the content holds, or -1.
+int MarkedSide(int content) {
+    const int large = LargeKeyOf(content);
+    return MarkedKey(large) ? (large - 1) % 4 : -1;
+}
+
+bool Present(const Layout& layout, int kind) { return layout.first[kind] < layout.first[kind + 1]; }
+
+// Directions a small box opening to `side` can ever be carried in: not
+// towards its opening on its own, and any that a large box of the region,
+// in which it may ride, can be carried in.
+std::array<bool, DirectionCount> SmallCarries(const Layout& layout, int side) {
+    std::array<bool, DirectionCount> can{};
+    for (int d = 0; d < DirectionCount; ++d) {
+        const int front = static_cast<int>(FrontSide(static_cast<Direction>(d)));
+        can[d] = front != side;
+        for (int large = 0; large < kFirstSmallKind; ++large) {
+            can[d] = can[d] || (Present(layout, large) && front != large % 4);
+        }
+    }
+    return can;
+}
+
+// Breadth first from the player's square over the whole region.
+void Walks(const Region& region, int from, std::uint16_t* distance) {
+    std::fill(distance, distance + region.Size(), kNoSolution);
+    std::vector<int> queue{from};
+    distance[from] = 0;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        for (int d = 0; d < DirectionCount; ++d) {
+            const int next = region.next[queue[i]][d];
+            if (next == kNoCell || distance[next] != kNoSolution) continue;
+            distance[next] = static_cast<std::uint16_t>(distance[queue[i]] + 1);
+            queue.push_back(next);
+        }
+    }
+}
+
+}  // namespace
+
+RemainingBounds::RemainingBounds(const Region& region, const Layout& layout)
+    : layout_(layout),
+      cells_(static_cast<std::size_t>(region.Size())),
+      firstMarkedSmall_(layout.first[kFirstMarkedSmallKind]),
+      hopeless_(layout.staticStrays > 0) {
+    rowOf_.assign(cells_, -1);
+    int rows = 0;
+    for (int kind = kFirstMarkedSmallKind; kind < kBoxKinds; ++kind) {
+        for (std::uint16_t cell : layout.cellOfDigit[kind]) {
+            if (rowOf_[cell] < 0) rowOf_[cell] = rows++;
+        }
+    }
+    walk_.resize(static_cast<std::size_t>(rows) * cells_);
+    for (std::size_t cell = 0; cell < cells_; ++cell) {
+        if (rowOf_[cell] >= 0) {
+            Walks(region, static_cast<int>(cell),
+                  walk_.data() + static_cast<std::size_t>(rowOf_[cell]) * cells_);
+        }
+    }
+
+    for (int large = 0; large < 4; ++large) {
+        const int kind = kFirstMarkedLargeKind + large;
+        targets_[large] = layout.first[kind + 1] - layout.first[kind];
+    }
+    for (int small = 0; small < 4; ++small) {
+        const auto can = SmallCarries(layout, small);
+        for (int large = 0; large < 4; ++large) {
+            std::vector<std::uint16_t>& carry = carry_[small][large];
+            carry.assign(cells_, kNoSolution);
+            // A small box opening away from the large box's opening would
+            // face it on the way in: that move is the player's step out.
+            if (targets_[large] == 0 ||
+                small == static_cast<int>(Opposite(static_cast<Side>(large))))
+                continue;
+            const int out = DirectionThrough(large);
+            std::vector<int> queue;
+            for (std::uint16_t cell : layout.cellOfDigit[kFirstMarkedLargeKind + large]) {
+                const int front = region.next[cell][out];
+                if (front == kNoCell || carry[front] == 0) continue;
+                carry[front] = 0;
+                queue.push_back(front);
+            }
+            // Backwards: a box at `from` may be carried in d to the cell.
+            for (std::size_t i = 0; i < queue.size(); ++i) {
+                for (int d = 0; d < DirectionCount; ++d) {
+                    if (!can[d]) continue;
+                    const int from = region.next[queue[i]][OppositeDirection(d)];
+                    if (from == kNoCell || carry[from] != kNoSolution) continue;
+                    carry[from] = static_cast<std::uint16_t>(carry[queue[i]] + 1);
+                    queue.push_back(from);
+                }
+            }
+        }
+    }
+}
+
+template <typename SideAt>
+bool RemainingBounds::Gather(const Cells& cells, const SideAt& sideAt, Marked& boxes) const {
+    boxes.count = layout_.fields - firstMarkedSmall_;
+    if (boxes.count > kMaxBoxes) return false;
+    int unplaced = 0;
+    int placed = boxes.count;
+    for (int f = firstMarkedSmall_; f < layout_.fields; ++f) {
+        const int side = sideAt(cells[f]);
+        const int at = side < 0 ? unplaced++ : --placed;
+        boxes.cell[at] = cells[f];
+        boxes.side[at] = static_cast<std::uint8_t>((layout_.kindOf[f] - kFirstSmallKind) % 4);
+        boxes.placedIn[at] = static_cast<std::int8_t>(side);
+    }
+    boxes.unplaced = unplaced;
+    return true;
+}
+
+// The shortest walk through all the boxes that ends at box j, found over
+// the subsets; walked backwards it is the shortest that starts there.
+void RemainingBounds::Tails(const Marked& boxes, Parent& parent) const {
+    const int n = boxes.unplaced;
+    parent.boxes = n;
+    std::copy(boxes.cell.begin(), boxes.cell.begin() + n, parent.cell.begin());
+    if (n > kExactTour) {
+        std::fill(parent.tail.begin(), parent.tail.begin() + n, 1);
+        return;
+    }
+    std::array<std::array<std::uint32_t, kExactTour>, 1 << kExactTour> best;
+    for (int mask = 1; mask < (1 << n); ++mask) {
+        for (int j = 0; j < n; ++j) {
+            std::uint32_t& here = best[mask][j];
+            if ((mask & (1 << j)) == 0) continue;
+            if (mask == (1 << j)) {
+                here = 0;
+                continue;
+            }
+            here = kFar;
+            const int before = mask & ~(1 << j);
+            for (int i = 0; i < n; ++i) {
+                if ((before & (1 << i)) == 0) continue;
+                here = std::min(here, best[before][i] + Walk(boxes.cell[i], boxes.cell[j]));
+            }
+        }
+    }
+    for (int j = 0; j < n; ++j) parent.tail[j] = best[(1 << n) - 1][j] + 1;
+}
+
+// The cheapest one-to-one assignment of the boxes to the marked large
+// boxes, tried depth first with the large boxes grouped by open side.
+std::uint32_t RemainingBounds::Match(const Marked& boxes) const {
+    std::array<int, 4> left = targets_;
+    std::uint32_t best = kFar;
+    auto assign = [&](auto& self, int i, std::uint32_t sum) -> void {
+        if (sum >= best) return;
+        if (i == boxes.count) {
+            best = sum;
+            return;
+        }
+        for (int large = 0; large < 4; ++large) {
+            if (left[large] == 0) continue;
+            const std::uint16_t cost = carry_[boxes.side[i]][large][boxes.cell[i]];
+            const bool stays = boxes.placedIn[i] == large;
+            if (cost == kNoSolution && !stays) continue;
+            --left[large];
+            self(self, i + 1, sum + (stays ? 0 : cost + 1u));
+            ++left[large];
+        }
+    };
+    assign(assign, 0, 0);
+    return best;
+}
+
+Bound RemainingBounds::Combine(std::uint32_t tour, std::uint32_t match) const {
+    if (hopeless_ || match >= kFar) return {kNoSolution, kNoSolution};
+    const std::uint32_t moves = std::min<std::uint32_t>(std::max(tour, match), kNoSolution - 1);
+    return {static_cast<std::uint16_t>(moves),
+            static_cast<std::uint16_t>(std::min<std::uint32_t>(match, kNoSolution - 1))};
+}
+
+void RemainingBounds::Prepare(const Cells& cells, const std::uint8_t* content,
+                              Parent& parent) const {
+    Marked boxes;
+    const auto sideAt = [&](int cell) { return MarkedSide(content[cell]); };
+    parent.hopeless = hopeless_ || !Gather(cells, sideAt, boxes);
+    if (parent.hopeless) return;
+    Tails(boxes, parent);
+    const std::uint32_t match = Match(boxes);
+    parent.match = Combine(0, match);
+    parent.hopeless = Hopeless(parent.match);
+}
+
+Bound RemainingBounds::AfterStep(const Parent& parent, int player) const {
+    if (parent.hopeless) return {kNoSolution, kNoSolution};
+    std::uint32_t tour = 0;
+    if (parent.boxes > kExactTour) {
+        for (int j = 0; j < parent.boxes; ++j)
+            tour = std::max<std::uint32_t>(tour, Walk(parent.cell[j], player) + 1u);
+    } else if (parent.boxes > 0) {
+        tour = kFar;
+        for (int j = 0; j < parent.boxes; ++j)
+            tour = std::min(tour, Walk(parent.cell[j], player) + parent.tail[j]);
+    }
+    const std::uint32_t moves = std::max<std::uint32_t>(tour, parent.match.moves);
+    return {static_cast<std::uint16_t>(std::min<std::uint32_t>(moves, kNoSolution - 1)),
+            parent.match.boxMoves};
+}
+
+Bound RemainingBounds::AfterBoxMove(const Cells& cells, const std::uint8_t* content, int tag, int p,
+                                    int q) const {
+    // The large box that moved took its small box along, so that box's
+    // large box is read where it stood.
+    const bool large = tag >= 2 * DirectionCount;
+    const auto sideAt = [&](int cell) {
+        return MarkedSide(content[large && cell == q ? p : cell]);
+    };
+    Marked boxes;
+    if (hopeless_ || !Gather(cells, sideAt, boxes)) return {kNoSolution, kNoSolution};
+    Parent child;
+    Tails(boxes, child);
+    child.match = Combine(0, Match(boxes));
+    child.hopeless = Hopeless(child.match);
+    return AfterStep(child, q);
+}
+
+Bound RemainingBounds::Of(const Cells& cells, const std::uint8_t* content) const {
+    Parent parent;
+    Prepare(cells, content, parent);
+    return AfterStep(parent, cells[0]);
+}
+
+}  // namespace kelvarin::solver

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "solver/layout.h"
+#include "solver/position_cells.h"
+#include "solver/region.h"
+
+namespace kelvarin::solver {
+
+// Lower bounds on what is left to do from a position: the moves, and the
+// box moves, that any solution from there still needs. kNoSolution when
+// the bounds prove that none exists.
+struct Bound {
+    std::uint16_t moves = 0;
+    std::uint16_t boxMoves = 0;
+};
+inline constexpr std::uint16_t kNoSolution = 0xffff;
+constexpr bool Hopeless(Bound bound) { return bound.moves == kNoSolution; }
+
+// The bounds, and why they never exceed the truth. Call a marked small box
+// that is not inside a marked large box unplaced, and U the set of them.
+//
+// Facts of the moves: every move takes the player one square to a
+// neighbouring square of the region. A small box moves only with the
+// player inside it (on its own, or inside a large box the player carries
+// while in it), so before an unplaced box first moves the player stands on
+// its square. An unplaced box must move at least once, since only a move
+// changes what a square holds. A move carries at most one small box (a
+// large box holds one thing), so the moves that carry distinct small boxes
+// are distinct, and each of them is a box move. A small box enters a marked
+// large box only by a small-box move of its own from the square in front of
+// the large box's opening, in the direction away from it, which needs the
+// small box not to open that way.
+//
+// h_tour: the player's walk must reach the square of every box of U, so it
+// is at least the shortest walk in the region (ignoring every box) from the
+// player through all of them, and after the last of them is reached that
+// box still moves at least once: moves >= tour + 1.
+//
+// h_match: every marked small box s of the region ends inside a marked
+// large box L of its own, standing somewhere L can ever be carried to (the
+// layout's cells for L's kind, found ignoring every other box). If s is
+// not in L already, its last move into L starts from the square in front
+// of L's opening, and every move of s goes one square in a direction s can
+// ever be carried in. So s is carried at least c(s, L) = 1 + the fewest
+// such steps from s to any square in front of L's opening where L can
+// stand, entered in a direction s may be carried in; c is 0 where s stands
+// placed in a large box of L's open side (the large boxes are taken by
+// open side, and it may stay). The moves carrying distinct boxes are
+// distinct: box moves, and so moves, are at least the cheapest one-to-one
+// assignment of the marked small boxes to the marked large boxes under c.
+// No assignment at all proves no solution.
+//
+// Both are consistent (one move lowers either by at most its own cost, 1
+// for moves and 0 or 1 for box moves), so with them a position is first
+// expanded at its cheapest cost. A step moves the player one square, which
+// changes the tour by at most 1 and the matching not at all. A box move
+// also carries at most one small box one square along a direction it can
+// be carried in, and a cost c from the square it left is at most 1 + the
+// cost from the square it reached, whatever large box it is assigned:
+// placing it from the square in front of a large box costs 1 there and 0
+// after; taking it out costs 0 before and at least 1 after. The tour
+// loses at most 1 too: the player stands in the box he carries, and the
+// walk through the rest from there changes by at most 1, or drops the
+// last 1 once no box is left unplaced.
+class RemainingBounds {
+  public:
+    // The most unplaced boxes the tour is taken over exactly; above it, the
+    // farthest box alone + 1, which is also a lower bound.
+    static constexpr int kExactTour = 6;
+    static constexpr int kMaxBoxes = 32;
+
+    RemainingBounds(const Region& region, const Layout& layout);
+
+    // What a position's children share: its unplaced boxes' walk costs.
+    struct Parent {
+        int boxes = 0;
+        std::array<std::uint16_t, kMaxBoxes> cell{};
+        std::array<std::uint32_t, kMaxBoxes> tail{};  // the walk on from that box, + 1
+        Bound match;
+        bool hopeless = false;
+    };
+
+    // `content` holds the position as PositionMoves places it.
+    void Prepare(const Cells& cells, const std::uint8_t* content, Parent& parent) const;
+    // A step to `player` keeps the boxes: only the walk to them changes.
+    Bound AfterStep(const Parent& parent, int player) const;
+    // A box move from cell p to cell q (of tag `tag`), with the child's
+    // cells; content is still the parent's.
+    Bound AfterBoxMove(const Cells& cells, const std::uint8_t* content, int tag, int p,
+                       int q) const;
+    Bound Of(const Cells& cells, const std::uint8_t* content) const;
+
+  private:
+    // The marked small boxes, the unplaced ones first.
+    struct Marked {
+        int count = 0;
+        int unplaced = 0;
+        std::array<std::uint16_t, kMaxBoxes> cell{};
+        std::array<std::uint8_t, kMaxBoxes> side{};
+        std::array<std::int8_t, kMaxBoxes> placedIn{};  // the large box's open side, or -1
+    };
+    // sideOfLarge(cell): the open side of the marked large box on the cell
+    // where the small box of that cell stands, or -1.
+    template <typename SideAt>
+    bool Gather(const Cells& cells, const SideAt& sideAt, Marked& boxes) const;
+    void Tails(const Marked& boxes, Parent& parent) const;
+    std::uint32_t Match(const Marked& boxes) const;
+    std::uint16_t Walk(int boxCell, int cell) const {
+        return walk_[static_cast<std::size_t>(rowOf_[boxCell]) * cells_ +
+                     static_cast<std::size_t>(cell)];
+    }
+    Bound Combine(std::uint32_t tour, std::uint32_t match) const;
+
+    const Layout& layout_;
+    std::size_t cells_ = 0;
+    int firstMarkedSmall_ = 0;
+    bool hopeless_ = false;            // a marked small box outside the region
+    std::vector<std::int32_t> rowOf_;  // of each cell a marked small box can stand on
+    std::vector<std::uint16_t> walk_;  // the player's distances from those cells
+    std::array<int, 4> targets_{};     // marked large boxes of each open side
+    // c(s, L) - 1 by the small box's open side, the large box's, and cell.
+    std::array<std::array<std::vector<std::uint16_t>, 4>, 4> carry_;
+};
+
+}  // namespace kelvarin::solver
