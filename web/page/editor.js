@@ -8,6 +8,7 @@ import {boardSize, Drawing} from './editor_model.js';
 import {editorPieces, pieceCodes} from './editor_pieces.js';
 import {Prover} from './editor_prover.js';
 import {DrawingStore} from './editor_store.js';
+import {linkUrl} from './links.js';
 
 // Long enough that a run of keys or a stroke is one search.
 const proofDelay = 100;
@@ -28,11 +29,12 @@ function fileStem(text) {
 }
 
 export class Editor {
-    // modes: {play({testing}), edit()}; openFile(name, bytes, origin).
-    constructor({kelvarin, game, root, openFile, modes}) {
+    // modes: {play({testing}), edit()}; playDrawing(name, bytes) sets a
+    // file's text up in the game from its start, false if it cannot.
+    constructor({kelvarin, game, root, playDrawing, modes}) {
         this.kelvarin = kelvarin;
         this.game = game;
-        this.openFile = openFile;
+        this.playDrawing = playDrawing;
         this.modes = modes;
         this.root = root;
         root.innerHTML = editorMarkup;
@@ -70,6 +72,7 @@ export class Editor {
         this.buildPalette();
         this.wireButtons();
         this.startDrawing();
+        this.store.watch(() => this.showKept());
     }
 
     startDrawing() {
@@ -215,6 +218,7 @@ export class Editor {
         button('undo').disabled = !this.drawing.canUndo();
         button('redo').disabled = !this.drawing.canRedo();
         button('test-play').disabled = !this.facts.readable;
+        button('share').disabled = !this.facts.readable;
         const across = (length) => ({
             grow: length < boardSize,
             shrink: length > this.kelvarin.DRAWING_MIN_SIDE,
@@ -308,16 +312,25 @@ export class Editor {
         setTimeout(() => URL.revokeObjectURL(link.href), 1000);
     }
 
-    async copyText() {
+    async copy(text, what) {
         try {
-            await navigator.clipboard.writeText(this.facts.text);
-            this.say('The puzzle text is on the clipboard.');
+            await navigator.clipboard.writeText(text);
+            this.say(`The ${what} is on the clipboard.`);
         } catch {
             const box = this.element('#editor-text-box');
-            box.querySelector('textarea').value = this.facts.text;
+            box.querySelector('.what').textContent = what;
+            box.querySelector('textarea').value = text;
             box.showModal();
             box.querySelector('textarea').select();
         }
+    }
+
+    // A link that opens the drawing in Play, on this page's address.
+    shareLink() {
+        const page = new URL(location.href);
+        page.hash = '';
+        return linkUrl({kind: 'text', text: this.facts.text, name: `${this.name()}.kvn`}, '',
+                       page.href);
     }
 
     // Plays the drawing in the game, as a puzzle file of its name.
@@ -325,7 +338,7 @@ export class Editor {
         if (!this.facts.readable) return;
         this.keepCurrent();
         const bytes = Uint8Array.from(this.facts.text, (character) => character.charCodeAt(0));
-        if (this.openFile(`${this.name()}.kvn`, bytes, 'editor')) this.modes.play({testing: true});
+        if (this.playDrawing(`${this.name()}.kvn`, bytes)) this.modes.play({testing: true});
     }
 
     // --- Starting points -----------------------------------------------
@@ -391,7 +404,8 @@ export class Editor {
             clear: () => this.clearAtCursor(),
             'test-play': () => this.testPlay(),
             download: () => this.download(),
-            'copy-text': () => this.copyText(),
+            'copy-text': () => this.copy(this.facts.text, 'puzzle text'),
+            share: () => this.copy(this.shareLink(), 'share link'),
             keep: () => {
                 this.store.keep(this.name(), this.drawing);
                 this.showKept();

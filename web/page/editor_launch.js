@@ -1,6 +1,7 @@
 // Play and Edit: the two modes of the page. The editor's modules load when
 // it is first opened, or at once when the page was left in the editor.
 import {wasEditing} from './editor_store.js';
+import {parseLink} from './links.js';
 
 let editor = null;
 let loading = null;
@@ -12,7 +13,7 @@ function editorStyle() {
     document.head.append(link);
 }
 
-export function wireEditor({kelvarin, game, openFile}) {
+export function wireEditor({kelvarin, game, playDrawing}) {
     editorStyle();
     const header = document.querySelector('header');
     const nav = document.createElement('nav');
@@ -48,7 +49,7 @@ export function wireEditor({kelvarin, game, openFile}) {
         },
         async edit() {
             loading ??= import('./editor.js').then(({Editor}) => {
-                editor = new Editor({kelvarin, game, root, openFile, modes});
+                editor = new Editor({kelvarin, game, root, playDrawing, modes});
                 root.dataset.ready = 'true';
             });
             await loading;
@@ -85,6 +86,8 @@ export function wireEditor({kelvarin, game, openFile}) {
         if (file) editor.openBytes(file);
     }, true);
 
-    if (wasEditing()) modes.edit();
+    // A link names a puzzle to play; otherwise the page comes back in the
+    // mode it was left in.
+    if (wasEditing() && !parseLink(location.hash)) modes.edit();
     return modes;
 }

@@ -54,6 +54,7 @@ export const editorMarkup = `
       <button type="button" data-editor="test-play">Test play</button>
       <button type="button" data-editor="download">Download .kvn</button>
       <button type="button" data-editor="copy-text">Copy puzzle text</button>
+      <button type="button" data-editor="share">Copy share link</button>
       <button type="button" data-editor="keep">Keep in this browser</button>
       <label>Kept <select id="editor-kept"></select></label>
       <button type="button" data-editor="open-kept">Open kept</button>
@@ -63,7 +64,8 @@ export const editorMarkup = `
 </div>
 <dialog id="editor-text-box">
   <form method="dialog">
-    <p>The browser does not let the page use the clipboard. Copy the puzzle text from here:</p>
+    <p>The browser does not let the page use the clipboard. Copy the <span class="what"></span>
+      from here:</p>
     <textarea rows="8" cols="52" readonly spellcheck="false"></textarea>
     <button value="close">Close</button>
   </form>

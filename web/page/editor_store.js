@@ -15,20 +15,40 @@ export function wasEditing() {
     }
 }
 
+const isRecord = (value) => typeof value === 'object' && value !== null && !Array.isArray(value);
+
 export class DrawingStore {
     constructor(storage, pieces, boardSize) {
         this.storage = storage;
         this.boardSize = boardSize;
         this.characters = pieces.map((piece) => piece.character);
         this.codes = new Map(pieces.map((piece) => [piece.character, piece.code]));
+        // What this page knows, should the storage refuse it.
         this.data = {current: null, kept: {}, editing: false};
+        this.data = this.read();
+    }
+
+    // The record as another tab may have left it: each change is made to
+    // the stored record as it stands, so that no tab undoes another's.
+    read() {
         try {
-            const saved = JSON.parse(storage?.getItem(storageKey) ?? 'null');
-            if (saved && typeof saved.kept === 'object' && saved.kept) {
-                this.data = {...this.data, ...saved};
-            }
+            const saved = JSON.parse(this.storage?.getItem(storageKey) ?? 'null');
+            if (isRecord(saved) && isRecord(saved.kept)) return {...this.data, ...saved};
         } catch {
-            // Refused or damaged: start afresh.
+            // Refused or damaged: this page's own record serves.
+        }
+        return this.data;
+    }
+
+    update(change) {
+        const data = this.read();
+        change(data);
+        this.data = data;
+        try {
+            this.storage?.setItem(storageKey, JSON.stringify(data));
+            return true;
+        } catch {
+            return false;
         }
     }
 
@@ -47,7 +67,7 @@ export class DrawingStore {
     // The squares of a kept drawing, or null for a damaged one.
     decode(rows, floor) {
         if (!Array.isArray(rows) || rows.length < 1 || rows.length > this.boardSize) return null;
-        const width = rows[0].length;
+        const width = typeof rows[0] === 'string' ? rows[0].length : 0;
         if (width < 1 || width > this.boardSize) return null;
         const squares = new Uint8Array(this.boardSize * this.boardSize).fill(floor);
         for (let row = 0; row < rows.length; row++) {
@@ -62,39 +82,49 @@ export class DrawingStore {
     }
 
     keepCurrent(name, drawing) {
-        this.data.current = {name, rows: this.encode(drawing)};
-        this.save();
+        const rows = this.encode(drawing);
+        return this.update((data) => {
+            data.current = {name, rows};
+        });
     }
 
-    current() { return this.data.current; }
+    current() {
+        const current = this.read().current;
+        return isRecord(current) && typeof current.name === 'string' ? current : null;
+    }
 
     keep(name, drawing) {
-        this.data.kept[name] = this.encode(drawing);
-        this.save();
+        const rows = this.encode(drawing);
+        return this.update((data) => {
+            // Defined, not assigned, so that any name is a name.
+            Object.defineProperty(
+                data.kept, name, {value: rows, enumerable: true, writable: true, configurable: true});
+        });
     }
 
     forget(name) {
-        delete this.data.kept[name];
-        this.save();
+        return this.update((data) => {
+            delete data.kept[name];
+        });
     }
 
-    keptNames() { return Object.keys(this.data.kept).sort(); }
+    keptNames() { return Object.keys(this.read().kept).sort(); }
 
-    kept(name) { return this.data.kept[name]; }
+    kept(name) {
+        const {kept} = this.read();
+        return Object.hasOwn(kept, name) ? kept[name] : undefined;
+    }
 
     setEditing(editing) {
-        this.data.editing = editing;
-        this.save();
+        return this.update((data) => {
+            data.editing = editing;
+        });
     }
 
-    editing() { return this.data.editing === true; }
-
-    save() {
-        try {
-            this.storage?.setItem(storageKey, JSON.stringify(this.data));
-            return true;
-        } catch {
-            return false;
-        }
+    // Calls changed() when another tab changes the record.
+    watch(changed) {
+        addEventListener('storage', (event) => {
+            if (event.key === storageKey || event.key === null) changed();
+        });
     }
 }

@@ -135,6 +135,10 @@ export function wirePage({kelvarin, game, controller, notices, progress, session
             ([number, moves]) => [puzzleId({kind: 'builtin', number: Number(number)}), moves]));
     });
     // The puzzle editor, beside Play.
-    wireEditor({kelvarin, game, openFile});
+    wireEditor({
+        kelvarin,
+        game,
+        playDrawing: (name, bytes) => session.show({kind: 'file', name, bytes}, {moves: ''}),
+    });
     document.documentElement.dataset.ready = 'true';
 }

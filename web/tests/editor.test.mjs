@@ -2,12 +2,14 @@
 // by mouse and by keys, the live facts and the solver's verdict, undo,
 // resizing, test play, saving and a phone's screen.
 import assert from 'node:assert/strict';
-import {readFileSync} from 'node:fs';
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, readFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
 import {Browser, title, until, untilEqual} from './browser.mjs';
-import {pageDir} from './paths.mjs';
+import {cliPath, pageDir} from './paths.mjs';
 
 let browser;
 before(async () => {
@@ -17,6 +19,7 @@ after(async () => {
     await browser?.stop();
 });
 
+const scratch = mkdtempSync(path.join(tmpdir(), 'kelvarin-editor-'));
 const optimum = JSON.parse(readFileSync(path.join(pageDir, 'builtin-optimum.json'), 'utf8'));
 
 async function openEditor(t, options = {}) {
@@ -199,4 +202,63 @@ test('undo and redo of edits, resizing at every side, right-click clears', async
     assert.equal(await puzzleText(page), '####\n#@f#\n####\n');
     await page.getByRole('button', {name: 'Redo edit'}).click();
     assert.equal(await puzzleText(page), '####\n####\n#@f#\n####\n');
+});
+
+const solution = (number) => JSON.parse(execFileSync(
+    cliPath, ['solve', '--builtin', String(number), '--json'], {encoding: 'utf8'})).solution;
+const arrows = {u: 'ArrowUp', d: 'ArrowDown', l: 'ArrowLeft', r: 'ArrowRight'};
+const letterKey = (letter) => arrows[{N: 'u', S: 'd', W: 'l', E: 'r'}[letter] ?? letter.toLowerCase()];
+
+test('a file opened in the editor, test played to the end, and back to the drawing', async (t) => {
+    const page = await openEditor(t);
+    const text = '#####\n#---#\n#H@C#\n#---#\n#####\n';
+    await page.locator('#editor-file').setInputFiles(
+        {name: 'first.kvn', mimeType: 'text/plain', buffer: Buffer.from(text)});
+    await untilEqual(() => page.locator('#editor-name').inputValue(), 'first', 'the file\'s name');
+    // Drawn on, then taken back, so that Redo has something after test play.
+    await piece(page, 'Wall').click();
+    await clickSquare(page, 1, 1);
+    await page.keyboard.press('Control+z');
+    await untilVerdict(page, 'solvable', 'the verdict');
+
+    await page.getByRole('button', {name: 'Test play'}).click();
+    await untilEqual(() => title(page), 'Kelvarin [first.kvn] [5 x 5] (0 moves)', 'test play');
+    for (const letter of solution(1)) await page.keyboard.press(letterKey(letter));
+    const notice = await until(() => page.locator('#notice').evaluate(
+        (dialog) => dialog.open && dialog.querySelector('.caption').textContent), 'the notice');
+    assert.match(notice, /Congratulations|Solved/);
+    await page.keyboard.press('Enter');
+    await page.getByRole('button', {name: 'Back to Edit'}).click();
+    assert.equal(await puzzleText(page), text);
+    assert.equal(await page.getByRole('button', {name: 'Redo edit'}).isEnabled(), true);
+    // Edit keys are the editor's again, the game's title stays.
+    await page.keyboard.press('ArrowUp');
+    assert.equal(await title(page), `Kelvarin [first.kvn] [5 x 5] (${solution(1).length} moves)`);
+});
+
+test('a downloaded drawing opens in Play, and the puzzle being played starts a drawing', async (t) => {
+    const page = await openEditor(t);
+    await newRoom(page, 6, 4);
+    await piece(page, 'Player').click();
+    await clickSquare(page, 1, 1);
+    await piece(page, 'Marked small box open west').click();
+    await clickSquare(page, 2, 4);
+    await piece(page, 'Marked large box open east').click();
+    await clickSquare(page, 2, 1);
+    await page.locator('#editor-name').fill('my room');
+    const download = page.waitForEvent('download');
+    await page.getByRole('button', {name: 'Download .kvn'}).click();
+    const file = await download;
+    assert.equal(file.suggestedFilename(), 'my room.kvn');
+    const saved = path.join(scratch, 'my room.kvn');
+    await file.saveAs(saved);
+    assert.equal(readFileSync(saved, 'latin1'), '######\n#@---#\n#A--G#\n######\n');
+
+    await page.getByRole('button', {name: 'Play', exact: true}).click();
+    await page.locator('#file-input').setInputFiles(saved);
+    await untilEqual(() => title(page), 'Kelvarin [my room.kvn] [6 x 4] (0 moves)', 'the file');
+    await page.keyboard.press('ArrowRight');
+    await page.getByRole('button', {name: 'Edit', exact: true}).click();
+    await page.getByRole('button', {name: 'Puzzle being played'}).click();
+    assert.equal(await puzzleText(page), '######\n#@---#\n#A--G#\n######\n');
 });
