@@ -12,6 +12,7 @@ void AddRunCommand(CLI::App& app);
 void AddRenderCommand(CLI::App& app);
 void AddSolveCommand(CLI::App& app);
 void AddCheckCommand(CLI::App& app);
+void AddRateCommand(CLI::App& app);
 void AddGenerateCommand(CLI::App& app);
 
 // The status the chosen subcommand left for main to return.

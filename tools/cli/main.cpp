@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     kelvarin::cli::AddRenderCommand(app);
     kelvarin::cli::AddSolveCommand(app);
     kelvarin::cli::AddCheckCommand(app);
+    kelvarin::cli::AddRateCommand(app);
     kelvarin::cli::AddGenerateCommand(app);
     try {
         app.parse(argc, argv);

@@ -95,25 +95,47 @@ class ProgressLine {
 
 }  // namespace
 
-solver::SolveResult RunSearch(const GameState& game, const SolverOptions& options) {
+struct SearchWatch::Parts {
+    explicit Parts(bool informed) : line(informed) {}
+    InterruptCatcher catcher;
+    ProgressLine line;
+};
+
+SearchWatch::SearchWatch(bool informed) {
     interrupted.store(false);
-    const InterruptCatcher catcher;
-    ProgressLine line(options.order == solver::SearchOrder::Informed);
+    parts_ = std::make_unique<Parts>(informed);
+}
+
+SearchWatch::~SearchWatch() = default;
+
+const std::atomic<bool>* SearchWatch::Cancel() const { return &interrupted; }
+
+std::function<void(const solver::Progress&)> SearchWatch::OnProgress() {
+    ProgressLine* line = &parts_->line;
+    return [line](const solver::Progress& progress) { line->Show(progress); };
+}
+
+solver::SolveResult RunSearch(const GameState& game, const SolverOptions& options) {
+    SearchWatch watch(options.order == solver::SearchOrder::Informed);
     solver::SolveOptions search;
     search.objective = options.objective;
     search.order = options.order;
     search.limits = SearchLimits(options);
     search.threads = options.threads;
-    search.onProgress = [&line](const solver::Progress& progress) { line.Show(progress); };
-    search.cancel = &interrupted;
+    search.onProgress = watch.OnProgress();
+    search.cancel = watch.Cancel();
     return solver::Solve(game, search);
 }
 
 std::string StopText(const solver::SolveResult& result, const SolverOptions& options) {
+    return StopText(result.stop, result.explored.states, options);
+}
+
+std::string StopText(solver::Stop stop, std::uint64_t states, const SolverOptions& options) {
     const solver::Limits limits = SearchLimits(options);
     std::ostringstream text;
     text << "stopped without a verdict: ";
-    switch (result.stop) {
+    switch (stop) {
         case solver::Stop::States:
             text << "the limit of " << GroupedNumber(limits.maxStates)
                  << " positions was reached (--max-states)";
@@ -134,7 +156,7 @@ std::string StopText(const solver::SolveResult& result, const SolverOptions& opt
             text << "the search ended early";
             break;
     }
-    text << " after " << GroupedNumber(result.explored.states) << " positions";
+    text << " after " << GroupedNumber(states) << " positions";
     return text.str();
 }
 
