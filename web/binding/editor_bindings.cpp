@@ -70,6 +70,12 @@ val ReadPosition(const WebDrawing& drawing) {
     return result;
 }
 
+val ReadSquares(const WebDrawing& drawing) {
+    const Board& squares = drawing.Read().board;
+    return val(emscripten::typed_memory_view(
+        squares.size(), reinterpret_cast<const std::uint8_t*>(squares.data())));
+}
+
 // The reader's reason, empty when the drawing became the file's puzzle.
 std::string OpenText(WebDrawing& drawing, const std::string& bytes) {
     return std::string(PuzzleFileResultText(drawing.OpenText(bytes)));
@@ -154,6 +160,7 @@ EMSCRIPTEN_BINDINGS(kelvarin_editor) {
         .function("height", &WebDrawing::Height)
         .function("examine", &Examine)
         .function("readPosition", &ReadPosition)
+        .function("readSquares", &ReadSquares)
         .function("openText", &OpenText)
         .function("takeStartOf", &TakeStartOf)
         .function("updatePicture", &UpdatePicture)
