@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "model/move_kind.h"
 #include "model/solution_text.h"
 
 namespace kelvarin::generator {
@@ -11,11 +12,6 @@ namespace {
 constexpr int kBoxLetterWeight = 1;
 constexpr int kUnusedSquareWeight = 2;
 constexpr int kWallLineWeight = 8;
-
-bool IsBoxLetter(char letter) {
-    const std::optional<Move> move = LetterMove(letter);
-    return move && move->kind != MoveKind::Step;
-}
 
 int UnusedSquares(const Puzzle& puzzle, std::string_view solution) {
     auto game = std::make_unique<GameState>();
@@ -82,7 +78,7 @@ Evaluation Evaluate(const Puzzle& puzzle, std::uint64_t maxStates,
     evaluation.solved = true;
     evaluation.moves = result.moves;
     evaluation.solution = result.solution;
-    for (char letter : result.solution) evaluation.boxLetters += IsBoxLetter(letter);
+    for (char letter : result.solution) evaluation.boxLetters += IsBoxMoveLetter(letter);
     evaluation.unusedSquares = UnusedSquares(puzzle, result.solution);
     evaluation.wallLines = WallLines(puzzle);
     evaluation.score = ScoreOf(evaluation);

@@ -7,6 +7,7 @@
 
 #include "generator/state_table.h"
 #include "model/cell_content.h"
+#include "model/completion.h"
 #include "model/history.h"
 #include "model/move_kind.h"
 #include "model/moves.h"
@@ -29,8 +30,7 @@ constexpr std::array<CodeFacts, 256> BuildFacts() {
     for (int code = 0; code < CellCodeCount; ++code) {
         const CellContent c = ContentOf(static_cast<CellCode>(code));
         facts[code].player = c.player;
-        facts[code].strayMarkedSmall =
-            c.small.present && c.small.marked && !(c.large.present && c.large.marked);
+        facts[code].strayMarkedSmall = IsStrayMarkedSmallBox(c);
         facts[code].start = code <= MarkedSmallN;
     }
     return facts;
@@ -209,8 +209,7 @@ void Score(Positions& positions, const StateTable& table, const std::vector<std:
         for (int d = 0; d < DirectionCount && !moved; ++d) {
             const std::uint32_t target = next[id * 4 + static_cast<std::uint32_t>(d)];
             if (target == kNone || distance[target] != distance[id] - 1) continue;
-            const std::optional<Move> move = LetterMove(positions.Move(static_cast<Direction>(d)));
-            evaluation.boxLetters += move && move->kind != MoveKind::Step;
+            evaluation.boxLetters += IsBoxMoveLetter(positions.Move(static_cast<Direction>(d)));
             id = target;
             moved = true;
         }

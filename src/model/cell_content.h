@@ -50,15 +50,10 @@ inline constexpr std::array<Side, 4> kSides{Side::E, Side::S, Side::W, Side::N};
 
 constexpr Box MakeBox(bool marked, Side open) { return Box{true, marked, open}; }
 
-// Boxes are keyed 0 for none, else 1 + 4 * marked + open side.
-constexpr int BoxKey(const Box& box) {
-    return box.present ? 1 + 4 * static_cast<int>(box.marked) + static_cast<int>(box.open) : 0;
-}
-
-inline constexpr int kKeyCount = 9 * 9 * 2;
+inline constexpr int kKeyCount = BoxKeyCount * BoxKeyCount * 2;
 
 constexpr int ContentKey(const CellContent& c) {
-    return (BoxKey(c.large) * 9 + BoxKey(c.small)) * 2 + static_cast<int>(c.player);
+    return (BoxKey(c.large) * BoxKeyCount + BoxKey(c.small)) * 2 + static_cast<int>(c.player);
 }
 
 struct CodeTable {

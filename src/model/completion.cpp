@@ -8,10 +8,7 @@ namespace kelvarin {
 namespace {
 
 bool HoldsStrayMarkedSmallBox(CellCode code) {
-    if (!IsCellCode(code)) return false;
-    const CellContent content = ContentOf(code);
-    return content.small.present && content.small.marked &&
-           !(content.large.present && content.large.marked);
+    return IsCellCode(code) && IsStrayMarkedSmallBox(ContentOf(code));
 }
 
 }  // namespace

@@ -31,6 +31,30 @@ struct Box {
     constexpr bool operator==(const Box&) const = default;
 };
 
+// A box as a small number, for tables indexed by what a square holds: 0 for
+// none, else 1 + 4 * marked + open side.
+inline constexpr int BoxKeyCount = 9;
+
+constexpr int BoxKey(const Box& box) {
+    return box.present ? 1 + 4 * static_cast<int>(box.marked) + static_cast<int>(box.open) : 0;
+}
+
+constexpr Box BoxOfKey(int key) {
+    if (key == 0) return {};
+    return Box{true, (key - 1) / 4 == 1, static_cast<Side>((key - 1) % 4)};
+}
+
+constexpr bool IsMarkedBoxKey(int key) { return key > 4; }
+
+constexpr bool BoxKeysRoundTrip() {
+    for (int key = 0; key < BoxKeyCount; ++key) {
+        const Box box = BoxOfKey(key);
+        if (BoxKey(box) != key || (box.present && box.marked != IsMarkedBoxKey(key))) return false;
+    }
+    return !IsMarkedBoxKey(0);
+}
+static_assert(BoxKeysRoundTrip(), "BoxOfKey inverts BoxKey on every key");
+
 struct CellContent {
     bool wall = false;
     Box large;

@@ -10,8 +10,6 @@ namespace kelvarin::solver {
 namespace {
 
 constexpr std::uint32_t kFar = std::numeric_limits<std::uint32_t>::max() / 4;
-constexpr int kFirstMarkedSmallKind = kFirstSmallKind + 4;
-constexpr int kFirstMarkedLargeKind = 4;
 
 // The direction a move leaves its square by through this side.
 int DirectionThrough(int side) {
@@ -21,12 +19,10 @@ int DirectionThrough(int side) {
     return 0;
 }
 
-int OppositeDirection(int d) { return d ^ 1; }
-
 // The open side of the marked large box the content holds, or -1.
 int MarkedSide(int content) {
     const int large = LargeKeyOf(content);
-    return MarkedKey(large) ? (large - 1) % 4 : -1;
+    return IsMarkedBoxKey(large) ? static_cast<int>(BoxOfKey(large).open) : -1;
 }
 
 bool Present(const Layout& layout, int kind) { return layout.first[kind] < layout.first[kind + 1]; }
@@ -109,7 +105,7 @@ RemainingBounds::RemainingBounds(const Region& region, const Layout& layout)
             for (std::size_t i = 0; i < queue.size(); ++i) {
                 for (int d = 0; d < DirectionCount; ++d) {
                     if (!can[d]) continue;
-                    const int from = region.next[queue[i]][OppositeDirection(d)];
+                    const int from = region.next[queue[i]][Opposite(static_cast<Direction>(d))];
                     if (from == kNoCell || carry[from] != kNoSolution) continue;
                     carry[from] = static_cast<std::uint16_t>(carry[queue[i]] + 1);
                     queue.push_back(from);

@@ -1,12 +1,10 @@
 #include "solver/dead_boxes.h"
 
 #include "model/cell_content.h"
+#include "model/completion.h"
 
 namespace kelvarin::solver {
 namespace {
-
-constexpr int kFirstMarkedSmallKind = kFirstSmallKind + 4;
-constexpr int kFirstMarkedLargeKind = 4;
 
 // A box is never carried towards its own opening.
 bool CarriedTowards(int kind, int d) {
@@ -18,10 +16,6 @@ int Opening(int kind) {
         if (!CarriedTowards(kind, d)) return d;
     }
     return 0;
-}
-
-int SmallKind(const Box& box) {
-    return kFirstSmallKind + 4 * static_cast<int>(box.marked) + static_cast<int>(box.open);
 }
 
 // Rule: a small box on its own leaves its square only with the player
@@ -84,7 +78,7 @@ void MarkUnreachable(const Region& region, const Layout& layout, DeadBoxes& dead
         for (std::size_t i = 0; i < back.size(); ++i) {
             for (int d = 0; d < DirectionCount; ++d) {
                 if (!CarriedTowards(kind, d) && !anyLarge[d]) continue;
-                const int from = region.next[back[i]][d ^ 1];
+                const int from = region.next[back[i]][Opposite(static_cast<Direction>(d))];
                 if (from == kNoCell || reaches[from]) continue;
                 reaches[from] = 1;
                 back.push_back(from);
@@ -118,28 +112,14 @@ DeadBoxes FindDeadBoxes(const GameState&, const Region& region, const Layout& la
 bool StartHasDeadBox(const GameState& start, const Region& region, const DeadBoxes& dead) {
     for (int cell = 0; cell < region.Size(); ++cell) {
         const CellContent content = ContentOf(start.board[region.squares[cell]]);
-        if (!content.small.present || !content.small.marked) continue;
-        if (content.large.present && content.large.marked) continue;
-        const int kind = SmallKind(content.small);
+        if (!IsStrayMarkedSmallBox(content)) continue;
+        const int kind = KindOf(content.small, true);
         const auto& table = content.large.present ? dead.inLargeBox
                             : content.player      ? dead.carriedThere
                                                   : dead.leftThere;
         if (table[kind][cell]) return true;
     }
     return false;
-}
-
-// Rule: a large box holds at most one thing, so each placed marked small box
-// needs a marked large box of its own, and no move makes or takes away a box.
-bool TooFewTargets(const GameState& start) {
-    int small = 0;
-    int large = 0;
-    for (CellCode code : start.board) {
-        const CellContent content = ContentOf(code);
-        small += content.small.present && content.small.marked ? 1 : 0;
-        large += content.large.present && content.large.marked ? 1 : 0;
-    }
-    return small > large;
 }
 
 }  // namespace kelvarin::solver

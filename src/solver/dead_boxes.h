@@ -29,7 +29,4 @@ DeadBoxes FindDeadBoxes(const GameState& start, const Region& region, const Layo
 // Whether the start already holds a marked small box that is dead.
 bool StartHasDeadBox(const GameState& start, const Region& region, const DeadBoxes& dead);
 
-// Whether there are more marked small boxes than marked large boxes.
-bool TooFewTargets(const GameState& start);
-
 }  // namespace kelvarin::solver

@@ -2,14 +2,17 @@
 
 #include <cstdint>
 
+#include "model/move_kind.h"
+
 namespace kelvarin::solver {
 
 __extension__ using Uint128 = unsigned __int128;
 
 // A stored position is its key with a tag: the letter of the move that first
-// reached it (0 to 11, in the order of the history letters) or kStartTag.
-inline constexpr int kStartTag = 12;
-inline constexpr int kTags = 13;
+// reached it (its MoveIndex, 0 to 11) or kStartTag.
+inline constexpr int kStartTag = MoveCount;
+inline constexpr int kTags = MoveCount + 1;
+static_assert(kTags == 13, "the stored forms below multiply keys by 13");
 
 // Keys below 2^64 / 13 are stored in one word as key * 13 + tag + 1, so
 // that 0 marks an empty slot and no bit is wasted on the tag.

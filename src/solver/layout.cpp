@@ -4,19 +4,10 @@
 #include <cmath>
 
 #include "model/cell_content.h"
+#include "model/completion.h"
 
 namespace kelvarin::solver {
 namespace {
-
-int KindOf(const Box& box, bool small) {
-    return (small ? kFirstSmallKind : 0) + 4 * static_cast<int>(box.marked) +
-           static_cast<int>(box.open);
-}
-
-bool Unplaced(const CellContent& content) {
-    return content.small.present && content.small.marked &&
-           !(content.large.present && content.large.marked);
-}
 
 // Directions a box of the kind can ever be carried in: never towards its own
 // opening, and for a small box also those of any large box it might ride in.
@@ -52,7 +43,8 @@ Layout MakeLayout(const GameState& start, const Region& region) {
     }
     for (int square = 0; square < CellCount; ++square) {
         const bool inRegion = region.cellOfSquare[square] != kNoCell;
-        if (!inRegion && Unplaced(ContentOf(start.board[square]))) ++layout.staticStrays;
+        if (!inRegion && IsStrayMarkedSmallBox(ContentOf(start.board[square])))
+            ++layout.staticStrays;
     }
 
     layout.start.push_back(static_cast<std::uint16_t>(region.playerCell));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/content_types.h"
 #include "model/game_state.h"
 #include "solver/region.h"
 
@@ -13,9 +14,29 @@ namespace kelvarin::solver {
 // 4 * marked + open side, so that a kind's box key is 1 + kind % 8.
 inline constexpr int kBoxKinds = 16;
 inline constexpr int kFirstSmallKind = 8;
+inline constexpr int kFirstMarkedLargeKind = 4;
+inline constexpr int kFirstMarkedSmallKind = kFirstSmallKind + kFirstMarkedLargeKind;
 constexpr bool IsSmallKind(int kind) { return kind >= kFirstSmallKind; }
-constexpr bool IsMarkedSmallKind(int kind) { return kind >= kFirstSmallKind + 4; }
+constexpr bool IsMarkedSmallKind(int kind) { return kind >= kFirstMarkedSmallKind; }
 constexpr int BoxKeyOfKind(int kind) { return 1 + kind % kFirstSmallKind; }
+constexpr int KindOfBoxKey(int boxKey, bool small) {
+    return (small ? kFirstSmallKind : 0) + boxKey - 1;
+}
+constexpr int KindOf(const Box& box, bool small) { return KindOfBoxKey(BoxKey(box), small); }
+
+constexpr bool KindsFollowBoxKeys() {
+    for (int key = 1; key < BoxKeyCount; ++key) {
+        for (const bool small : {false, true}) {
+            const int kind = KindOfBoxKey(key, small);
+            if (BoxKeyOfKind(kind) != key || IsSmallKind(kind) != small) return false;
+            if (IsMarkedSmallKind(kind) != (small && IsMarkedBoxKey(key))) return false;
+            const bool markedLarge = kind >= kFirstMarkedLargeKind && kind < kFirstSmallKind;
+            if (markedLarge != (!small && IsMarkedBoxKey(key))) return false;
+        }
+    }
+    return true;
+}
+static_assert(KindsFollowBoxKeys(), "a box kind is its box key less one, small ones from 8");
 
 // A position as digits: the player's cell, then the cell of every box in the
 // region, kind by kind, each kind's cells in ascending order so that

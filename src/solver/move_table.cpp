@@ -9,11 +9,6 @@
 namespace kelvarin::solver {
 namespace {
 
-Box BoxOfKey(int key) {
-    if (key == 0) return {};
-    return Box{true, MarkedKey(key), static_cast<Side>((key - 1) % 4)};
-}
-
 Carries CarriesOf(MoveKind kind) {
     switch (kind) {
         case MoveKind::Step:

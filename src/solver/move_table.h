@@ -9,14 +9,13 @@
 namespace kelvarin::solver {
 
 // What a square holds apart from the player: its large box and its small
-// box, each keyed 0 for none or 1 + 4 * marked + open side; 0 is the floor.
-inline constexpr int kBoxKeys = 9;
+// box, each by its BoxKey; 0 is the floor.
+inline constexpr int kBoxKeys = BoxKeyCount;
 inline constexpr int kContentKeys = kBoxKeys * kBoxKeys;
 
 constexpr int ContentKeyOf(int largeKey, int smallKey) { return largeKey * kBoxKeys + smallKey; }
 constexpr int LargeKeyOf(int contentKey) { return contentKey / kBoxKeys; }
 constexpr int SmallKeyOf(int contentKey) { return contentKey % kBoxKeys; }
-constexpr bool MarkedKey(int boxKey) { return boxKey > 4; }
 
 CellContent ContentOfKey(int contentKey, bool player);
 

@@ -11,7 +11,9 @@
 
 #include "model/cell_content.h"
 #include "model/completion.h"
+#include "model/move_kind.h"
 #include "model/moves.h"
+#include "solver/move_table.h"
 
 namespace kelvarin::solver {
 namespace {
@@ -27,11 +29,6 @@ void AppendCell(Key& key, int cell) {
 
 int ReadCell(std::string_view key, std::size_t at) {
     return static_cast<unsigned char>(key[at]) | (static_cast<unsigned char>(key[at + 1]) << 8);
-}
-
-Box BoxOfKey(int key) {
-    if (key == 0) return {};
-    return Box{true, (key - 1) / 4 == 1, static_cast<Side>((key - 1) % 4)};
 }
 
 class Positions {
@@ -61,8 +58,8 @@ class Positions {
             const CellContent content = ContentOf(game.board[region_.squares[cell]]);
             if (!content.large.present && !content.small.present) continue;
             AppendCell(key, cell);
-            key.push_back(static_cast<char>(code_table::BoxKey(content.large) * 9 +
-                                            code_table::BoxKey(content.small)));
+            key.push_back(
+                static_cast<char>(ContentKeyOf(BoxKey(content.large), BoxKey(content.small))));
         }
         return key;
     }
@@ -83,9 +80,7 @@ class Positions {
             loaded_.push_back(cell);
             const int boxes = static_cast<unsigned char>(key[at + 2]);
             game.board[region_.squares[static_cast<std::size_t>(cell)]] =
-                CodeOf(CellContent{.large = BoxOfKey(boxes / 9),
-                                   .small = BoxOfKey(boxes % 9),
-                                   .player = cell == player});
+                CodeOf(ContentOfKey(boxes, cell == player));
         }
         const int square = region_.squares[static_cast<std::size_t>(player)];
         game.playerRow = square / BoardSize;
@@ -168,7 +163,7 @@ SolveResult PlainSearch(const GameState& start, const Region& region, const Solv
             positions.Load(key);
             if (!MovePlayer(game, static_cast<Direction>(d))) continue;
             const char letter = game.history[0];
-            const bool boxMove = letter >= 'A' && letter <= 'Z';
+            const bool boxMove = IsBoxMoveLetter(letter);
             const Cost next = boxes ? Cost{cost.first + (boxMove ? 1 : 0), cost.second + 1}
                                     : Cost{cost.first + 1, 0};
             Key child = positions.Encode();

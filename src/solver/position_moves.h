@@ -75,14 +75,14 @@ class PositionMoves {
     template <typename Prepare, typename Visit>
     void Expand(Key key, int arrival, std::uint8_t* content, Prepare&& prepare,
                 Visit&& visit) const {
-        const int back = arrival == kStartTag ? -1 : arrival ^ 1;
+        const int back = arrival == kStartTag ? -1 : MoveIndex(Reversed(MoveAtIndex(arrival)));
         Cells cells;
         Decode(key, cells);
         Place(cells, content);
         prepare(cells, content);
         int unplaced = layout_.staticStrays;
-        for (int f = layout_.first[kFirstSmallKind + 4]; f < layout_.fields; ++f) {
-            unplaced += MarkedKey(LargeKeyOf(content[cells[f]])) ? 0 : 1;
+        for (int f = layout_.first[kFirstMarkedSmallKind]; f < layout_.fields; ++f) {
+            unplaced += IsMarkedBoxKey(LargeKeyOf(content[cells[f]])) ? 0 : 1;
         }
         const int p = cells[0];
         Cells moved;
@@ -106,14 +106,14 @@ class PositionMoves {
                     moved = cells;
                     childCells = &moved;
                     moved[0] = static_cast<std::uint16_t>(q);
-                    const int kind = kFirstSmallKind + SmallKeyOf(from) - 1;
+                    const int kind = KindOfBoxKey(SmallKeyOf(from), true);
                     MoveBox(moved, kind, p, q);
                     child.key = Encode(moved);
                     child.tag = static_cast<std::uint8_t>(DirectionCount + d);
                     child.boxMove = true;
                     if (IsMarkedSmallKind(kind)) {
-                        const int left = MarkedKey(LargeKeyOf(from)) ? 0 : 1;
-                        const int entered = MarkedKey(LargeKeyOf(to)) ? 0 : 1;
+                        const int left = IsMarkedBoxKey(LargeKeyOf(from)) ? 0 : 1;
+                        const int entered = IsMarkedBoxKey(LargeKeyOf(to)) ? 0 : 1;
                         child.goal = unplaced - left + entered == 0;
                         if (entered && (LargeKeyOf(to) == 0 ? dead_.carriedThere
                                                             : dead_.inLargeBox)[kind][q]) {
@@ -126,11 +126,11 @@ class PositionMoves {
                     moved = cells;
                     childCells = &moved;
                     moved[0] = static_cast<std::uint16_t>(q);
-                    MoveBox(moved, LargeKeyOf(from) - 1, p, q);
+                    MoveBox(moved, KindOfBoxKey(LargeKeyOf(from), false), p, q);
                     if (SmallKeyOf(from) != 0) {
-                        const int kind = kFirstSmallKind + SmallKeyOf(from) - 1;
+                        const int kind = KindOfBoxKey(SmallKeyOf(from), true);
                         MoveBox(moved, kind, p, q);
-                        if (IsMarkedSmallKind(kind) && !MarkedKey(LargeKeyOf(from)) &&
+                        if (IsMarkedSmallKind(kind) && !IsMarkedBoxKey(LargeKeyOf(from)) &&
                             dead_.inLargeBox[kind][q]) {
                             continue;
                         }
@@ -161,9 +161,8 @@ class PositionMoves {
         Cells cells;
         Decode(key, cells);
         const int q = cells[0];
-        const Move move{static_cast<MoveKind>(tag / DirectionCount),
-                        static_cast<Direction>(tag % DirectionCount)};
-        const int p = region_.next[q][move.direction ^ 1];
+        const Move move = MoveAtIndex(tag);
+        const int p = region_.next[q][Opposite(move.direction)];
         Place(cells, content);
         const int there = content[q];
         Clear(cells, content);

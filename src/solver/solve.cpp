@@ -5,6 +5,7 @@
 #include "model/completion.h"
 #include "model/move_kind.h"
 #include "model/solution_text.h"
+#include "puzzles/puzzle_facts.h"
 #include "solver/dead_boxes.h"
 #include "solver/fast_search.h"
 #include "solver/layout.h"
@@ -18,7 +19,7 @@ namespace {
 
 int CountBoxMoves(std::string_view letters) {
     int count = 0;
-    for (char letter : letters) count += LetterMove(letter)->kind != MoveKind::Step ? 1 : 0;
+    for (char letter : letters) count += IsBoxMoveLetter(letter) ? 1 : 0;
     return count;
 }
 
@@ -43,7 +44,7 @@ SolveResult Search(const GameState& start, const SolveOptions& options, SearchCl
     }
     if (IsSolved(start)) return SolveResult{.outcome = Outcome::Solved, .explored = {.states = 1}};
     const SolveResult proven{.outcome = Outcome::Unsolvable, .explored = {.states = 1}};
-    if (options.pruning.tooFewTargets && TooFewTargets(start)) return proven;
+    if (options.pruning.tooFewTargets && TooManyMarkedSmallBoxes(CountBoxes(start))) return proven;
     const Layout layout = MakeLayout(start, region);
     if (!FitsFastSearch(layout)) return PlainSearch(start, region, options, clock);
     const DeadBoxes dead = FindDeadBoxes(start, region, layout, options.pruning);
