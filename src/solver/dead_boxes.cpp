@@ -95,8 +95,7 @@ void MarkUnreachable(const Region& region, const Layout& layout, DeadBoxes& dead
 
 }  // namespace
 
-DeadBoxes FindDeadBoxes(const GameState&, const Region& region, const Layout& layout,
-                        const Pruning& pruning) {
+DeadBoxes FindDeadBoxes(const Region& region, const Layout& layout, const Pruning& pruning) {
     DeadBoxes dead;
     for (int kind = kFirstMarkedSmallKind; kind < kBoxKinds; ++kind) {
         const auto cells = static_cast<std::size_t>(region.Size());

@@ -23,8 +23,7 @@ struct DeadBoxes {
     std::array<std::vector<std::uint8_t>, kBoxKinds> inLargeBox;
 };
 
-DeadBoxes FindDeadBoxes(const GameState& start, const Region& region, const Layout& layout,
-                        const Pruning& pruning);
+DeadBoxes FindDeadBoxes(const Region& region, const Layout& layout, const Pruning& pruning);
 
 // Whether the start already holds a marked small box that is dead.
 bool StartHasDeadBox(const GameState& start, const Region& region, const DeadBoxes& dead);

@@ -47,7 +47,7 @@ SolveResult Search(const GameState& start, const SolveOptions& options, SearchCl
     if (options.pruning.tooFewTargets && TooManyMarkedSmallBoxes(CountBoxes(start))) return proven;
     const Layout layout = MakeLayout(start, region);
     if (!FitsFastSearch(layout)) return PlainSearch(start, region, options, clock);
-    const DeadBoxes dead = FindDeadBoxes(start, region, layout, options.pruning);
+    const DeadBoxes dead = FindDeadBoxes(region, layout, options.pruning);
     if (StartHasDeadBox(start, region, dead)) return proven;
     return FastSearch(region, layout, dead, options, clock);
 }
