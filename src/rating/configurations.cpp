@@ -13,20 +13,16 @@ namespace {
 
 using solver::Carries;
 using solver::kBoxKeys;
-using solver::kFirstSmallKind;
+using solver::kFirstMarkedSmallKind;
+using solver::KindOf;
+using solver::KindOfBoxKey;
 using solver::LargeKeyOf;
-using solver::MarkedKey;
 using solver::SmallKeyOf;
 
 constexpr std::uint32_t kEmptySlot = UINT32_MAX;
 // Limits and progress are looked at after this many configurations.
 constexpr std::uint32_t kCheckEvery = 256;
 constexpr double kProgressInterval = 0.1;
-
-int KindOf(const Box& box, bool small) {
-    return (small ? kFirstSmallKind : 0) + 4 * static_cast<int>(box.marked) +
-           static_cast<int>(box.open);
-}
 
 }  // namespace
 
@@ -109,8 +105,8 @@ void Configurations::Clear(const Cells& cells) {
 
 bool Configurations::Unplaced(const Cells& cells) const {
     if (layout_.staticStrays > 0) return true;
-    for (int f = layout_.first[kFirstSmallKind + 4]; f < fields_; ++f) {
-        if (!MarkedKey(LargeKeyOf(content_[cells[static_cast<std::size_t>(f)]]))) return true;
+    for (int f = layout_.first[kFirstMarkedSmallKind]; f < fields_; ++f) {
+        if (!IsMarkedBoxKey(LargeKeyOf(content_[cells[static_cast<std::size_t>(f)]]))) return true;
     }
     return false;
 }
@@ -164,17 +160,17 @@ std::uint8_t Configurations::ApplyCarry(Cells& cells, const Carry& carry) {
     std::uint8_t flags = 0;
     if (carry.carries == Carries::SmallBox) {
         const int small = SmallKeyOf(from);
-        MoveBox(cells, kFirstSmallKind + small - 1, carry.from, carry.to);
-        if (!MarkedKey(small)) flags |= CarriesPlainBox;
+        MoveBox(cells, KindOfBoxKey(small, true), carry.from, carry.to);
+        if (!IsMarkedBoxKey(small)) flags |= CarriesPlainBox;
         if (LargeKeyOf(to) != 0) flags |= EntersLargeBox;
         if (LargeKeyOf(from) != 0) flags |= LeavesLargeBox;
         content_[p] = static_cast<std::uint8_t>(from - small);
         content_[q] = static_cast<std::uint8_t>(to + small);
     } else {
-        MoveBox(cells, LargeKeyOf(from) - 1, carry.from, carry.to);
+        MoveBox(cells, KindOfBoxKey(LargeKeyOf(from), false), carry.from, carry.to);
         if (SmallKeyOf(from) != 0)
-            MoveBox(cells, kFirstSmallKind + SmallKeyOf(from) - 1, carry.from, carry.to);
-        if (!MarkedKey(LargeKeyOf(from))) flags |= CarriesPlainBox;
+            MoveBox(cells, KindOfBoxKey(SmallKeyOf(from), true), carry.from, carry.to);
+        if (!IsMarkedBoxKey(LargeKeyOf(from))) flags |= CarriesPlainBox;
         content_[p] = 0;
         content_[q] = static_cast<std::uint8_t>(from);
     }
