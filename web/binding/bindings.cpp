@@ -9,6 +9,7 @@
 #include "puzzle_number.h"
 #include "puzzles/builtin_puzzles.h"
 #include "resource_ids.h"
+#include "walk_path.h"
 #include "web_game.h"
 
 namespace kelvarin::web {
@@ -145,6 +146,10 @@ val BuiltinPuzzleSize(int number) {
     return size;
 }
 
+std::string WebWalkPath(const WebGame& game, int row, int col) {
+    return WalkPath(game.Game(), row, col);
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(kelvarin) {
@@ -167,7 +172,8 @@ EMSCRIPTEN_BINDINGS(kelvarin) {
         .function("pictureHeight", &PictureHeight)
         .function("pictureRgba", &PictureRgba)
         .function("boardBytes", &BoardBytes)
-        .function("solverPosition", &SolverPosition);
+        .function("solverPosition", &SolverPosition)
+        .function("walkPath", &WebWalkPath);
 
     function("acceptedPuzzleNumber", &AcceptedNumber);
     function("letterCommand", &LetterCommand);

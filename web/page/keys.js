@@ -50,11 +50,11 @@ const swipeCommands = [
 const minimumSwipe = 24;
 
 // A touch that travels far enough along one axis is a move that way; a
-// tap does nothing, as a click on the board does nothing.
-export function listenToSwipes(element, perform) {
+// tap, or a click, calls tap(event) to walk to the square.
+export function listenToSwipes(element, perform, tap) {
     const starts = new Map();
     element.addEventListener('pointerdown', (event) => {
-        if (event.pointerType === 'mouse') return;
+        if (event.pointerType === 'mouse' && event.button !== 0) return;
         starts.set(event.pointerId, [event.clientX, event.clientY]);
     });
     element.addEventListener('pointercancel', (event) => starts.delete(event.pointerId));
@@ -64,7 +64,11 @@ export function listenToSwipes(element, perform) {
         if (!start) return;
         const dx = event.clientX - start[0];
         const dy = event.clientY - start[1];
-        if (Math.max(Math.abs(dx), Math.abs(dy)) < minimumSwipe) return;
+        if (Math.max(Math.abs(dx), Math.abs(dy)) < minimumSwipe) {
+            tap(event);
+            return;
+        }
+        if (event.pointerType === 'mouse') return;
         const [axis, along] = Math.abs(dx) >= Math.abs(dy) ? [0, dx] : [1, dy];
         perform(swipeCommands[axis][along > 0 ? 0 : 1], event);
     });

@@ -7,11 +7,21 @@ import {wireEditor} from './editor_launch.js';
 import {setUpFiles} from './files.js';
 import {Hints} from './hints.js';
 import {listenToKeys, listenToSwipes} from './keys.js';
+import {setUpPanels} from './panels.js';
 import {puzzleId} from './progress.js';
 import {setUpProgressUi} from './progress_ui.js';
 import {setUpSelectDialog} from './select_dialog.js';
 
-export function wirePage({kelvarin, game, controller, notices, progress, session}) {
+export function wirePage({kelvarin, game, view, controller, notices, progress, session}) {
+    const board = document.getElementById('board');
+    const button = (action) => document.querySelector(`button[data-action="${action}"]`);
+    const panels = setUpPanels({
+        menu: document.getElementById('menu'),
+        menuButton: button('menu'),
+        chooser: document.getElementById('chooser'),
+        chooserButton: button('chooser'),
+        board,
+    });
     const openFile = (name, bytes) => session.show({kind: 'file', name, bytes});
     const selectBuiltin = (number) => controller.run(kelvarin.IDM_LOAD_BUILTIN, {select: number});
     const progressUi = setUpProgressUi({
@@ -29,7 +39,11 @@ export function wirePage({kelvarin, game, controller, notices, progress, session
     const chooseFile = setUpFiles(document.getElementById('file-input'), openFile);
     const showSelectDialog = setUpSelectDialog(document.getElementById('select-puzzle'), {
         accepted: (text) => kelvarin.acceptedPuzzleNumber(text),
-        choose: selectBuiltin,
+        count: kelvarin.BUILTIN_PUZZLE_COUNT,
+        choose: (number) => {
+            selectBuiltin(number);
+            panels.focusBoard();
+        },
     });
 
     const chooser = new Chooser({
@@ -43,7 +57,6 @@ export function wirePage({kelvarin, game, controller, notices, progress, session
         if (changed) chooser.refresh();
     });
 
-    const button = (action) => document.querySelector(`button[data-action="${action}"]`);
     const hints = new Hints({
         kelvarin,
         game,
@@ -63,7 +76,24 @@ export function wirePage({kelvarin, game, controller, notices, progress, session
         'cancel-solver': () => hints.cancel(),
         'export-progress': progressUi.exportProgress,
         'import-progress': progressUi.importProgress,
+        menu: panels.toggleMenu,
+        chooser: panels.toggleChooser,
     };
+
+    // A tap on a square the player can walk to: the steps there, as arrow
+    // moves, drawn once.
+    function walk(event) {
+        const square = view.squareAt(event.clientX, event.clientY, kelvarin.TILE_SIZE);
+        if (!square || document.querySelector('dialog[open]')) return;
+        const steps = game.walkPath(square.row, square.col);
+        if (!steps) return;
+        view.hold();
+        try {
+            for (const letter of steps) controller.run(kelvarin.letterCommand(letter));
+        } finally {
+            view.release();
+        }
+    }
 
     function perform(name) {
         if (actions[name])
@@ -77,7 +107,7 @@ export function wirePage({kelvarin, game, controller, notices, progress, session
             'click', () => perform(element.dataset.command ?? element.dataset.action));
     }
     listenToKeys(perform);
-    listenToSwipes(document.getElementById('board'), perform);
+    listenToSwipes(board, perform, walk);
 
     // Progress: the fewest moves of each solved puzzle, and each puzzle's
     // position, written a moment after the last change and when the page
