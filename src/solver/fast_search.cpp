@@ -209,7 +209,7 @@ class Search {
             return;
         }
         bound_ = ForBoxes() ? first.boxMoves : first.moves;
-        waiting_[SlotOf(BoxWeight() * first.boxMoves, first.moves, 0, 0)].Push(
+        waiting_[SlotOf(BoxWeight() * first.boxMoves, BoundWeight() * first.moves, 0, 0)].Push(
             Packed(start, kStartTag));
         waitingEntries_ = 1;
         while (!waiting_.empty() && !Halted()) {
@@ -232,6 +232,11 @@ class Search {
 
     // Box moves count in the estimate only where they are the objective.
     int BoxWeight() const { return ForBoxes() ? 1 : 0; }
+    // The quick search trusts the bound more than the cost so far: it goes
+    // deep fast, and its first solution need not be the shortest.
+    static constexpr int kQuickWeight = 3;
+    bool Quick() const { return options_.objective == Objective::Any; }
+    int BoundWeight() const { return Quick() ? kQuickWeight : 1; }
 
     bool ForBoxes() const { return options_.objective == Objective::Boxes; }
 
@@ -249,9 +254,10 @@ class Search {
         if (Contains(child.key, child.home)) return;
         const int moves = 1 - slot_[2];
         const int boxMoves = -slot_[3] + (child.boxMove ? 1 : 0);
-        const Slot slot = SlotOf(BoxWeight() * (boxMoves + child.bound.boxMoves),
-                                 moves + child.bound.moves, moves, BoxWeight() * boxMoves);
-        if (child.goal && slot[0] == slot_[0] && slot[1] == slot_[1]) {
+        const Slot slot =
+            SlotOf(BoxWeight() * (boxMoves + child.bound.boxMoves),
+                   moves + BoundWeight() * child.bound.moves, moves, BoxWeight() * boxMoves);
+        if (child.goal && (Quick() || (slot[0] == slot_[0] && slot[1] == slot_[1]))) {
             Found(child.key, child.tag);
             return;
         }
@@ -630,6 +636,7 @@ class Search {
         result.explored = Figures();
         if (found_) {
             result.outcome = Outcome::Solved;
+            result.optimal = !(Quick() && options_.order == SearchOrder::Informed);
             result.solution = Path();
         } else if (exhausted_) {
             result.outcome = Outcome::Unsolvable;

@@ -150,6 +150,7 @@ SolveResult PlainSearch(const GameState& start, const Region& region, const Solv
             }
             std::reverse(result.solution.begin(), result.solution.end());
             result.outcome = Outcome::Solved;
+            result.optimal = true;
             break;
         }
         if (++pops % 256 == 0) {

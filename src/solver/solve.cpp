@@ -39,10 +39,13 @@ SolveResult Search(const GameState& start, const SolveOptions& options, SearchCl
         // No move is ever made from here: the position is all there is.
         SolveResult result;
         result.outcome = IsSolved(start) ? Outcome::Solved : Outcome::Unsolvable;
+        result.optimal = result.outcome == Outcome::Solved;
         result.explored.states = 1;
         return result;
     }
-    if (IsSolved(start)) return SolveResult{.outcome = Outcome::Solved, .explored = {.states = 1}};
+    if (IsSolved(start)) {
+        return SolveResult{.outcome = Outcome::Solved, .optimal = true, .explored = {.states = 1}};
+    }
     const SolveResult proven{.outcome = Outcome::Unsolvable, .explored = {.states = 1}};
     if (options.pruning.tooFewTargets && TooManyMarkedSmallBoxes(CountBoxes(start))) return proven;
     const Layout layout = MakeLayout(start, region);
@@ -52,7 +55,7 @@ SolveResult Search(const GameState& start, const SolveOptions& options, SearchCl
     return FastSearch(region, layout, dead, options, clock);
 }
 
-SolveResult Verified(const GameState& start, const SolveOptions& options, SolveResult result) {
+SolveResult Verified(const GameState& start, SolveResult result) {
     if (result.outcome != Outcome::Solved) {
         result.solution.clear();
         return result;
@@ -63,7 +66,6 @@ SolveResult Verified(const GameState& start, const SolveOptions& options, SolveR
         result.solution.clear();
         return result;
     }
-    result.optimal = options.objective != Objective::Any;
     result.moves = static_cast<int>(result.solution.size());
     result.boxMoves = CountBoxMoves(result.solution);
     return result;
@@ -75,7 +77,7 @@ SolveResult Solve(const GameState& start, const SolveOptions& options) {
     SearchClock clock(options);
     SolveResult result;
     try {
-        result = Verified(start, options, Search(start, options, clock));
+        result = Verified(start, Search(start, options, clock));
     } catch (const std::bad_alloc&) {
         result = SolveResult{.outcome = Outcome::Limit, .stop = Stop::Memory};
     } catch (const std::exception&) {

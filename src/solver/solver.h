@@ -84,7 +84,9 @@ struct SolveResult {
     Outcome outcome = Outcome::Limit;
     Stop stop = Stop::None;
     std::string solution;  // the letters of an optimal solution, when Solved
-    bool optimal = false;  // proven optimal: always when Solved, but for Objective::Any
+    // Proven optimal: when Solved, always but for Objective::Any searched
+    // informed, whose solution is only one that replays.
+    bool optimal = false;
     int moves = 0;
     int boxMoves = 0;
     Progress explored;

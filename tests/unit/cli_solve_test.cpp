@@ -151,6 +151,21 @@ const char* const kUnsolvable = "######\n#@HC #\n######\n";
 // Built-in puzzle 1 with a gap in its east wall towards the floor around it.
 const char* const kOpen = "#####\n#---#\n#H@C-\n#---#\n#####\n";
 
+// A quick solution replays too, and says it is not proven optimal.
+TEST(CliSolve, QuickSolutionReplaysAndIsNotCalledOptimal) {
+    const PuzzleFile room("room.kvn", BigRoom());
+    const CliResult quick = RunCli("solve --file " + room.path() + " --objective any --json");
+    ASSERT_EQ(quick.status, 0) << quick.err;
+    const nlohmann::json result = Json(quick);
+    EXPECT_EQ(result["optimal"], false);
+    const std::string solution = result["solution"];
+    const nlohmann::json game =
+        Json(RunCli("run --file " + room.path() + " --script '" + solution + "' --json"));
+    EXPECT_EQ(game["solved"], true);
+    const CliResult plain = RunCli("solve --builtin 7 --objective any");
+    EXPECT_NE(plain.out.find("not proven optimal\n"), std::string::npos) << plain.out;
+}
+
 TEST(CliSolve, ReportsUnsolvableAndEveryLimit) {
     const PuzzleFile unsolvable("unsolvable.kvn", kUnsolvable);
     const PuzzleFile room("room.kvn", BigRoom());

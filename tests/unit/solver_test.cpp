@@ -347,6 +347,29 @@ TEST(Solver, InformedSearchAsTheBlindOneWithFewerPositions) {
     EXPECT_LT(solved, 2 * static_cast<int>(rooms.size()) - 20);
 }
 
+// The quick search answers a solution that replays, never shorter than the
+// optimum and not said to be optimal, and the same verdict; it stops at a
+// limit as the others do.
+TEST(Solver, QuickSearchFindsASolutionThatReplays) {
+    std::vector<std::unique_ptr<GameState>> rooms = RandomRooms(60);
+    for (int number = 1; number <= 18; ++number) rooms.push_back(Builtin(number));
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto optimum = solver::Solve(*rooms[i], {});
+        const auto quick = solver::Solve(*rooms[i], {.objective = Objective::Any});
+        ASSERT_EQ(quick.outcome, optimum.outcome);
+        if (quick.outcome != Outcome::Solved) continue;
+        EXPECT_EQ(quick.optimal, optimum.moves == 0);
+        EXPECT_GE(quick.moves, optimum.moves);
+        EXPECT_EQ(Replayed(*rooms[i], quick.solution), quick.solution);
+    }
+    auto endless = FromText("#####\n#Ab--\n###--\n-e@H-\n");
+    const auto stopped =
+        solver::Solve(*endless, {.objective = Objective::Any, .limits = {.maxStates = 1000}});
+    EXPECT_EQ(stopped.outcome, Outcome::Limit);
+    EXPECT_EQ(stopped.stop, Stop::States);
+}
+
 TEST(Solver, ExploresEveryReachablePositionBeforeCallingAPuzzleUnsolvable) {
     auto game = FromText("#####\n#@EA#\n#---#\n#####\n");
     const auto result = solver::Solve(*game, {.order = SearchOrder::Blind, .pruning = kNoPruning});

@@ -48,8 +48,10 @@ void PrintResult(const solver::SolveResult& result, solver::Objective objective)
             std::cout << "solution: "
                       << (result.solution.empty() ? "(none needed: the position is solved)"
                                                   : result.solution)
-                      << "\nmoves: " << result.moves << "\nbox moves: " << result.boxMoves
-                      << "\noptimal for: " << ObjectiveText(objective) << "\n";
+                      << "\nmoves: " << result.moves << "\nbox moves: " << result.boxMoves << "\n"
+                      << (result.optimal ? std::string("optimal for: ") + ObjectiveText(objective)
+                                         : std::string("not proven optimal"))
+                      << "\n";
             break;
         case solver::Outcome::Unsolvable:
             std::cout << "unsolvable: no position reachable from here is solved\n";

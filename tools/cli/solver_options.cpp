@@ -80,11 +80,13 @@ void AddObjectiveOption(CLI::App& command, SolverOptions& options) {
         .add_option_function<std::string>(
             "--objective",
             [&options](const std::string& name) {
-                options.objective =
-                    name == "boxes" ? solver::Objective::Boxes : solver::Objective::Moves;
+                options.objective = name == "boxes" ? solver::Objective::Boxes
+                                    : name == "any" ? solver::Objective::Any
+                                                    : solver::Objective::Moves;
             },
-            "moves: fewest moves (default); boxes: fewest box moves, then fewest moves")
-        ->check(CLI::IsMember({"moves", "boxes"}));
+            "moves: fewest moves (default); boxes: fewest box moves, then fewest moves; any: a "
+            "solution soon, not proven optimal, for puzzles too large to prove")
+        ->check(CLI::IsMember({"moves", "boxes", "any"}));
 }
 
 void AddSearchOrderOption(CLI::App& command, SolverOptions& options) {

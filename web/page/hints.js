@@ -1,12 +1,16 @@
 // Hint and Solve: the solver, in a Web Worker with a time limit, finds an
 // optimal solution from the present position. Hint shows its first move;
 // Solve shows every move that remains and plays them one by one on request.
+// Where no optimal one is proven within the limits, a quick search finds a
+// solution that is not proven shortest, and the page says so.
 
-// Enough for every built-in and collection puzzle many times over, and
-// little enough to leave a phone's browser room.
+const GiB = 1024 * 1024 * 1024;
+// Half the memory the device says it has (the browser tells at most 8 GiB),
+// at least 1 GiB and at most 3 GiB of the 4 GiB the module can address.
+const deviceGiB = globalThis.navigator?.deviceMemory ?? 2;
 const limits = {
     seconds: 30,
-    memoryBytes: 512 * 1024 * 1024
+    memoryBytes: Math.min(3, Math.max(1, deviceGiB / 2)) * GiB
 };
 // The letter as the game records it, and what it does.
 const moveWords = {
@@ -62,7 +66,8 @@ export class Hints {
     hint() {
         this.withPlan((plan) => {
             const letter = plan.letters[plan.next];
-            this.show(`Next move ${describeMove(letter)}`, {hint: letter});
+            const quick = plan.optimal ? '' : ' (from a solution not proven shortest)';
+            this.show(`Next move ${describeMove(letter)}${quick}`, {hint: letter});
         });
     }
 
@@ -90,8 +95,9 @@ export class Hints {
             this.show(`Solved: ${done}`, {});
             return;
         }
+        const quick = plan.optimal ? '' : ', not proven shortest';
         this.show(
-            `${left.length} moves to go: ${left}${done ? ` (played: ${done})` : ''}`,
+            `${left.length} moves to go${quick}: ${left}${done ? ` (played: ${done})` : ''}`,
             {solution: left});
     }
 
@@ -108,14 +114,16 @@ export class Hints {
         this.startSearch(then);
     }
 
-    startSearch(then) {
+    startSearch(then, quick = false) {
         this.cancel('');
         const id = ++this.searches;
-        this.search = {id, key: this.positionKey(), then};
+        this.search = {id, key: this.positionKey(), then, quick};
         this.worker ??= this.newWorker();
-        this.worker.postMessage({id, position: this.position(), limits});
+        this.worker.postMessage({id, position: this.position(), limits: {...limits, quick}});
         this.buttons.cancel.hidden = false;
-        this.show('Searching for an optimal solution...', {searching: true});
+        this.show(quick ? 'No optimal solution within the limits: searching for any solution...'
+                        : 'Searching for an optimal solution...',
+                  {searching: true});
     }
 
     position() {
@@ -155,8 +163,11 @@ export class Hints {
         }
         this.finishSearch();
         if (result.outcome === 'solved') {
-            this.plan = {key: search.key, letters: result.solution, next: 0};
+            this.plan = {key: search.key, letters: result.solution, next: 0,
+                         optimal: result.optimal};
             search.then(this.plan);
+        } else if (result.outcome === 'limit' && !search.quick && result.stop !== 'cancelled') {
+            this.startSearch(search.then, true);
         } else if (result.outcome === 'unsolvable') {
             this.show('No solution from here: undo some moves or restart.', {unsolvable: true});
         } else {

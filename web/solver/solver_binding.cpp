@@ -17,7 +17,8 @@ namespace {
 using emscripten::val;
 
 // position: { board: 2500 cell codes, width, height, playerRow, playerCol };
-// limits: { seconds, memoryBytes }; onProgress(states, seconds) now and then.
+// limits: { seconds, memoryBytes, quick }, quick asking for a solution soon
+// rather than a proven one; onProgress(states, seconds) now and then.
 val SolvePosition(val position, val limits, val onProgress) {
     auto game = std::make_unique<GameState>();
     const auto board = emscripten::convertJSArrayToNumberVector<int>(position["board"]);
@@ -33,6 +34,7 @@ val SolvePosition(val position, val limits, val onProgress) {
     options.threads = 1;
     options.limits.maxSeconds = limits["seconds"].as<double>();
     options.limits.maxMemoryBytes = limits["memoryBytes"].as<double>();
+    if (limits["quick"].isTrue()) options.objective = solver::Objective::Any;
     options.onProgress = [&onProgress](const solver::Progress& progress) {
         onProgress(static_cast<double>(progress.states), progress.seconds);
     };
@@ -43,6 +45,7 @@ val SolvePosition(val position, val limits, val onProgress) {
     answer.set("stop", solver::StopName(result.stop));
     answer.set("solution", result.solution);
     answer.set("moves", result.moves);
+    answer.set("optimal", result.optimal);
     answer.set("states", static_cast<double>(result.explored.states));
     answer.set("seconds", result.explored.seconds);
     return answer;

@@ -58,6 +58,22 @@ test('every built-in puzzle is solved in the fewest moves, from the start and on
     }
 });
 
+test('a quick search answers a solution that replays, not said to be optimal', () => {
+    for (const number of [6, 11]) {
+        const game = builtin(number, '');
+        const proven = solver.solvePosition(position(game), limits, () => {});
+        assert.equal(proven.optimal, true);
+        const quick = solver.solvePosition(position(game), {...limits, quick: true}, () => {});
+        assert.equal(quick.outcome, 'solved');
+        assert.equal(quick.optimal, false);
+        assert.ok(quick.moves >= proven.moves, `puzzle ${number}`);
+        game.answerClipboard(quick.solution);
+        game.runCommand(kelvarin.IDM_PASTE_SOLUTION);
+        assert.equal(game.solved(), true);
+        game.delete();
+    }
+});
+
 test('a search stops at its time limit', () => {
     const game = new kelvarin.WebGame();
     // A wide room of boxes, far too much for a third of a second.
