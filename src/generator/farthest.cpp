@@ -226,11 +226,15 @@ void Score(Positions& positions, const StateTable& table, const std::vector<std:
 
 }  // namespace
 
-std::optional<FarthestStart> FindFarthestStart(const Puzzle& puzzle, std::uint64_t maxStates) {
+std::optional<FarthestStart> FindFarthestStart(const Puzzle& puzzle, std::uint64_t maxStates,
+                                               bool* overLimit) {
     Positions positions(puzzle);
     StateTable table(positions.KeyBytes());
     std::vector<std::uint32_t> next;
-    if (!Explore(positions, table, next, maxStates)) return std::nullopt;
+    if (!Explore(positions, table, next, maxStates)) {
+        if (overLimit) *overLimit = true;
+        return std::nullopt;
+    }
     const std::vector<int> distance = DistancesToSolved(positions, table, next);
     std::uint32_t farthest = kNone;
     for (std::uint32_t id = 0; id < table.Size(); ++id) {

@@ -20,7 +20,9 @@ struct FarthestStart {
 
 // Explores every position reachable from the puzzle with the game's own
 // moves and undos, then measures back from the solved ones. Nothing when
-// more than maxStates positions are reachable or none of them is solved.
-std::optional<FarthestStart> FindFarthestStart(const Puzzle& puzzle, std::uint64_t maxStates);
+// more than maxStates positions are reachable (then *overLimit, when
+// given, is set) or none of them is solved.
+std::optional<FarthestStart> FindFarthestStart(const Puzzle& puzzle, std::uint64_t maxStates,
+                                               bool* overLimit = nullptr);
 
 }  // namespace kelvarin::generator

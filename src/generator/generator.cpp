@@ -14,17 +14,36 @@
 namespace kelvarin::generator {
 namespace {
 
-// Raises the flag once the time is up; nothing when there is no limit.
-class Deadline {
+using Clock = std::chrono::steady_clock;
+
+// Limits beyond this many seconds (about 30 years), infinity among them,
+// are no limit: the clock's end would not fit in its own type.
+constexpr double kLongestLimit = 1e9;
+// How often a cancel is looked for; a signal handler can only set a flag.
+constexpr std::chrono::milliseconds kCancelPoll{20};
+
+// Raises the stop flag once the time is up or the caller cancels; nothing
+// when there is neither a limit nor a way to cancel.
+class StopWatch {
   public:
-    Deadline(double seconds, std::atomic<bool>& flag) {
-        if (seconds <= 0) return;
-        const auto end = std::chrono::steady_clock::now() +
-                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                             std::chrono::duration<double>(seconds));
-        timer_ = std::jthread([this, end, &flag](std::stop_token token) {
+    StopWatch(double seconds, const std::atomic<bool>* cancel, std::atomic<bool>& flag) {
+        const bool limited = seconds > 0 && seconds <= kLongestLimit;
+        if (!limited && !cancel) return;
+        const Clock::time_point end =
+            limited ? Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double>(seconds))
+                    : Clock::time_point::max();
+        timer_ = std::jthread([this, end, cancel, &flag](std::stop_token token) {
             std::unique_lock lock(mutex_);
-            if (!wake_.wait_until(lock, token, end, [] { return false; })) flag = true;
+            while (!token.stop_requested()) {
+                if (cancel && cancel->load()) break;
+                const Clock::time_point now = Clock::now();
+                if (now >= end) break;
+                const Clock::time_point wake =
+                    cancel ? std::min<Clock::time_point>(end, now + kCancelPoll) : end;
+                wake_.wait_until(lock, token, wake, [] { return false; });
+            }
+            if (!token.stop_requested()) flag = true;
         });
     }
 
@@ -64,7 +83,8 @@ bool IsCopy(const std::vector<GeneratedPuzzle>& made, const std::string& text) {
 
 GenerateResult Generate(const Request& request, const RunControl& control) {
     std::atomic<bool> stop{false};
-    const Deadline deadline(control.timeLimitSeconds, stop);
+    std::atomic<bool> overLimit{false};
+    const StopWatch watch(control.timeLimitSeconds, control.cancel, stop);
     GenerateResult result;
     // Set once a run has come back with a turned or mirrored copy of an
     // earlier puzzle: from then on the runs steer clear of the puzzles
@@ -81,6 +101,7 @@ GenerateResult Generate(const Request& request, const RunControl& control) {
             .request = request,
             .threads = control.threads,
             .stop = &stop,
+            .overLimit = &overLimit,
             .onStep =
                 [&](int step, const std::optional<Found>& best) {
                     progress.step = step;
@@ -89,10 +110,12 @@ GenerateResult Generate(const Request& request, const RunControl& control) {
                 },
         };
         bool made = false;
+        bool anyRoom = false;
         int failed = 0;
         for (int attempt = 0; failed < RunsPerPuzzle && !made && !stop; ++attempt) {
             if (avoidCopies) setup.taken = taken;
             const std::optional<Found> found = SearchPuzzle(setup, index, attempt);
+            anyRoom = anyRoom || found;
             if (!found || found->evaluation.moves < request.minMoves) {
                 ++failed;
                 continue;
@@ -113,11 +136,15 @@ GenerateResult Generate(const Request& request, const RunControl& control) {
         }
         if (!made && !stop) {
             result.status = GenerateStatus::NotFound;
+            result.positionLimit = !anyRoom && overLimit;
             return result;
         }
     }
     const bool all = static_cast<int>(result.puzzles.size()) == request.count;
-    result.status = all ? GenerateStatus::Done : GenerateStatus::TimeUp;
+    const bool cancelled = control.cancel && control.cancel->load();
+    result.status = all         ? GenerateStatus::Done
+                    : cancelled ? GenerateStatus::Cancelled
+                                : GenerateStatus::TimeUp;
     return result;
 }
 

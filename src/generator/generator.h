@@ -38,17 +38,24 @@ struct RunControl {
     double timeLimitSeconds = 0;
     // Called on the calling thread after every step.
     std::function<void(const GenerateProgress&)> onProgress;
+    // Set from any thread (a signal handler among them) to stop as the time
+    // limit does, keeping what was found.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 enum class GenerateStatus {
-    Done,      // every puzzle asked for
-    NotFound,  // a puzzle could not be made within the steps: the request is too hard
-    TimeUp,    // the time limit came first
+    Done,       // every puzzle asked for
+    NotFound,   // a puzzle could not be made within the steps: the request is too hard
+    TimeUp,     // the time limit came first
+    Cancelled,  // the caller stopped it
 };
 
 struct GenerateResult {
     GenerateStatus status = GenerateStatus::Done;
     std::vector<GeneratedPuzzle> puzzles;
+    // NotFound only: no run proved any room solvable, and rooms had more
+    // positions than a proof may store, so the limit is what stopped it.
+    bool positionLimit = false;
 };
 
 // Makes the puzzles of a request whose RequestProblem is empty. Each puzzle

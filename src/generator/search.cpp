@@ -80,7 +80,10 @@ class Run {
             Candidate& candidate = batch[static_cast<std::size_t>(i)];
             candidate.puzzle = make(i);
             if (!WallInUnreachable(candidate.puzzle)) return;
-            std::optional<FarthestStart> start = FindFarthestStart(candidate.puzzle, maxStates);
+            bool overLimit = false;
+            std::optional<FarthestStart> start =
+                FindFarthestStart(candidate.puzzle, maxStates, &overLimit);
+            if (overLimit && setup_.overLimit) *setup_.overLimit = true;
             if (!start) return;
             candidate.puzzle = start->puzzle;
             candidate.evaluation = start->evaluation;

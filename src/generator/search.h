@@ -20,7 +20,9 @@ struct Found {
 struct SearchSetup {
     const Request& request;
     int threads = 1;
-    const std::atomic<bool>* stop = nullptr;  // set once time is up
+    const std::atomic<bool>* stop = nullptr;  // set once time is up or the run is cancelled
+    // Raised, when given, once a room had more positions than a proof may store.
+    std::atomic<bool>* overLimit = nullptr;
     std::function<void(int step, const std::optional<Found>& best)> onStep;
     // When set, a puzzle it answers true for never becomes the run's best.
     std::function<bool(const Puzzle&)> taken;

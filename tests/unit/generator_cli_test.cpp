@@ -2,14 +2,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "cli_process.h"
 
@@ -42,6 +47,8 @@ CliResult RunCli(const std::string& arguments) {
 }
 
 const std::string kRequest = "generate --size 7x6 --marked 2 --count 3 --steps 6";
+// Quick to make, a puzzle in a few milliseconds.
+const std::string kSmall = "generate --size 6x6 --marked 1 --steps 2";
 
 TEST(CliGenerate, SameFilesWhateverTheThreadsAndEachSolutionReplays) {
     const fs::path one = TempDir("one");
@@ -124,6 +131,20 @@ TEST(CliGenerate, ReportsAPuzzleItCouldNotFind) {
     fs::remove_all(out);
 }
 
+// Rooms too large to prove within the position limit are reported as
+// such, not as too few moves.
+TEST(CliGenerate, ReportsThePositionLimitThatStoppedIt) {
+    const fs::path out = TempDir("positions");
+    const CliResult result =
+        RunCli("generate --size 8x8 --steps 1 --max-states 2 --out " + out.string());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "error: puzzle 1 of 1 was not found: in 3 runs no room was proven solvable, the "
+              "rooms having more positions than a proof may store (--max-states); try a smaller "
+              "--size, fewer boxes or more --max-states\n");
+    EXPECT_FALSE(fs::exists(out));
+}
+
 // The time limit stops a search whose steps would take far longer; what
 // it has found by then is kept.
 TEST(CliGenerate, TheTimeLimitStopsTheSearch) {
@@ -139,8 +160,129 @@ TEST(CliGenerate, TheTimeLimitStopsTheSearch) {
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err, "error: the time limit came before puzzle 1 of 1 was found\n");
     }
-    EXPECT_TRUE(fs::exists(out / "index.json"));
+    // A run that made nothing leaves no folder.
+    EXPECT_EQ(fs::exists(out / "index.json"), result.status == 0);
     fs::remove_all(out);
+}
+
+// A limit too far off to count is no limit: the puzzle is made.
+TEST(CliGenerate, AHugeTimeLimitIsNoLimit) {
+    const fs::path out = TempDir("huge");
+    for (const char* limit : {"1e10", "1e308", "1e400", "inf"}) {
+        const CliResult result =
+            RunCli(kSmall + " --count 1 --time-limit " + limit + " --out " + out.string());
+        EXPECT_EQ(result.status, 0) << limit << ": " << result.err;
+        EXPECT_FALSE(ReadFile(out / "01.kvn").empty()) << limit;
+    }
+    fs::remove_all(out);
+}
+
+// Leading zeros are decimal, not octal.
+TEST(CliGenerate, NumbersAreDecimal) {
+    const fs::path ten = TempDir("ten");
+    const fs::path zeroTen = TempDir("zero_ten");
+    ASSERT_EQ(RunCli(kSmall + " --seed 10 --json --out " + ten.string()).status, 0);
+    ASSERT_EQ(RunCli(kSmall + " --seed 010 --count 001 --json --out " + zeroTen.string()).status,
+              0);
+    EXPECT_EQ(ReadFile(ten / "index.json"), ReadFile(zeroTen / "index.json"));
+    fs::remove_all(ten);
+    fs::remove_all(zeroTen);
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The folder holds index.json and exactly the files it lists; answers how many.
+std::size_t ExpectFilesMatchIndex(const fs::path& folder) {
+    const auto index = nlohmann::json::parse(ReadFile(folder / "index.json"));
+    std::vector<std::string> listed{"index.json"};
+    for (const auto& entry : index["puzzles"]) {
+        listed.push_back(entry["name"]);
+        EXPECT_FALSE(ReadFile(folder / listed.back()).empty()) << listed.back();
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(Names(folder), listed);
+    return listed.size() - 1;
+}
+
+// The folder's files by name, their contents.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : Names(folder)) files[name] = ReadFile(folder / name);
+    return files;
+}
+
+// The folder is replaced whole once a run is done: a failed run leaves it
+// as it was, a run that makes fewer puzzles leaves none of the old ones,
+// and nothing is left beside it.
+TEST(CliGenerate, TheFolderIsReplacedOnlyByAWholeRun) {
+    const fs::path parent = TempDir("replaced");
+    const fs::path out = parent / "keep";
+    ASSERT_EQ(RunCli(kSmall + " --count 3 --out " + out.string()).status, 0);
+    const auto before = Snapshot(out);
+    EXPECT_EQ(before.size(), 4u);
+
+    const CliResult failed = RunCli(kSmall + " --count 3 --min-moves 30000 --out " + out.string());
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(Snapshot(out), before);
+    EXPECT_EQ(Names(parent), std::vector<std::string>{"keep"});
+
+    ASSERT_EQ(RunCli(kSmall + " --count 1 --seed 9 --out " + out.string()).status, 0);
+    EXPECT_EQ(ExpectFilesMatchIndex(out), 1u);
+    EXPECT_EQ(Names(parent), std::vector<std::string>{"keep"});
+    fs::remove_all(parent);
+}
+
+// A folder that holds other files is never replaced, and is refused at once.
+TEST(CliGenerate, AFolderWithOtherFilesIsRefusedBeforeAnyWork) {
+    const fs::path out = TempDir("others");
+    fs::create_directories(out);
+    std::ofstream(out / "notes.txt") << "mine";
+    const CliResult result =
+        RunCli("generate --size 10x10 --steps 1000000 --time-limit 60 --out " + out.string());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "error: " + out.string() +
+                              ": the folder holds notes.txt, which is no puzzle file; give a new "
+                              "folder or one that holds only what generate made\n");
+    EXPECT_EQ(Names(out), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(ReadFile(out / "notes.txt"), "mine");
+    fs::remove_all(out);
+}
+
+// Ctrl+C, or a plain kill, stops a long run as the time limit does: the
+// puzzles made so far replace the folder, with an index of just them.
+TEST(CliGenerate, AnInterruptKeepsWhatWasMade) {
+    const fs::path parent = TempDir("interrupted");
+    const fs::path out = parent / "keep";
+    const std::string errors = (parent.parent_path() / (parent.filename().string() + ".err"));
+    for (const int signal : {SIGINT, SIGTERM}) {
+        ASSERT_EQ(RunCli(kSmall + " --count 3 --out " + out.string()).status, 0);
+        const pid_t pid = kelvarin::test::StartCli(
+            {"generate", "--size", "8x8", "--marked", "2", "--count", "10000", "--steps", "2",
+             "--threads", "2", "--out", out.string()},
+            "/dev/null", errors);
+        ASSERT_GT(pid, 0);
+        // Long enough for a few puzzles; how many does not matter.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ::kill(pid, signal);
+        EXPECT_EQ(kelvarin::test::WaitForCli(pid), 4) << signal;
+        const std::string said = ReadFile(errors);
+        EXPECT_EQ(said.rfind("error: interrupted before puzzle ", 0), 0u) << said;
+        EXPECT_NE(said.find(" of 10000 was found\n"), std::string::npos) << said;
+        const std::size_t made = ExpectFilesMatchIndex(out);
+        EXPECT_GE(made, 1u);
+        EXPECT_EQ(said, "error: interrupted before puzzle " + std::to_string(made + 1) +
+                            " of 10000 was found\n");
+        EXPECT_EQ(Names(parent), std::vector<std::string>{"keep"});
+    }
+    fs::remove(errors);
+    fs::remove_all(parent);
 }
 
 }  // namespace

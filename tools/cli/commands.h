@@ -4,9 +4,13 @@
 
 namespace kelvarin::cli {
 
-// Exit statuses: 0 done, 1 an error such as a missing file, 2 a usage error.
+// Exit statuses: 0 done, 1 an error such as a missing file, 2 a usage error,
+// 3 a puzzle proven unsolvable, 4 work stopped by a limit or by Ctrl+C
+// before it was done.
 inline constexpr int ExitError = 1;
 inline constexpr int ExitUsage = 2;
+inline constexpr int ExitUnsolvable = 3;
+inline constexpr int ExitLimit = 4;
 
 void AddRunCommand(CLI::App& app);
 void AddRenderCommand(CLI::App& app);

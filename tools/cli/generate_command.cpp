@@ -12,6 +12,9 @@
 
 #include "commands.h"
 #include "generator/generator.h"
+#include "interrupt.h"
+#include "number_options.h"
+#include "output_folder.h"
 #include "puzzle_index.h"
 
 namespace kelvarin::cli {
@@ -97,6 +100,14 @@ std::string Shortfall(const generator::GenerateResult& result, const GenerateOpt
     if (result.status == generator::GenerateStatus::TimeUp) {
         return "the time limit came before " + part + " was found";
     }
+    if (result.status == generator::GenerateStatus::Cancelled) {
+        return "interrupted before " + part + " was found";
+    }
+    if (result.positionLimit) {
+        return part + " was not found: in " + std::to_string(generator::RunsPerPuzzle) +
+               " runs no room was proven solvable, the rooms having more positions than a proof "
+               "may store (--max-states); try a smaller --size, fewer boxes or more --max-states";
+    }
     return part + " with at least " + std::to_string(options.request.minMoves) +
            " optimal moves was not found in " + std::to_string(generator::RunsPerPuzzle) +
            " runs of " + std::to_string(generator::StepsFor(options.request)) +
@@ -112,17 +123,25 @@ void Generate(GenerateOptions options) {
         std::cerr << "error: " << problem << "\n";
         return SetExitStatus(ExitUsage);
     }
+    OutputFolder folder;
+    std::string error;
+    if (!folder.Prepare(options.out, error)) {
+        std::cerr << "error: " << options.out << ": " << error << "\n";
+        return SetExitStatus(ExitError);
+    }
+    const InterruptCatcher catcher({SIGINT, SIGTERM});
     ProgressLine progress(options.timeLimit);
     generator::RunControl control;
     control.threads = options.threads > 0 ? options.threads
                                           : static_cast<int>(std::thread::hardware_concurrency());
     control.timeLimitSeconds = options.timeLimit;
     control.onProgress = [&](const generator::GenerateProgress& p) { progress.Show(p); };
+    control.cancel = &catcher.Flag();
     const generator::GenerateResult result = generator::Generate(options.request, control);
     progress.Clear();
-    std::string error;
-    if (!WritePuzzles(options.out, result.puzzles, options.request.count, error)) {
-        std::cerr << "error: " << error << "\n";
+    // A run that made nothing leaves the folder as it was.
+    if (!result.puzzles.empty() && !folder.Commit(result.puzzles, options.request.count, error)) {
+        std::cerr << "error: " << options.out << ": " << error << "\n";
         return SetExitStatus(ExitError);
     }
     if (options.json) {
@@ -132,7 +151,8 @@ void Generate(GenerateOptions options) {
     }
     if (result.status != generator::GenerateStatus::Done) {
         std::cerr << "error: " << Shortfall(result, options) << "\n";
-        SetExitStatus(ExitError);
+        const bool cancelled = result.status == generator::GenerateStatus::Cancelled;
+        SetExitStatus(cancelled ? ExitLimit : ExitError);
     }
 }
 
@@ -145,37 +165,52 @@ void AddGenerateCommand(CLI::App& app) {
         "generate", "make new puzzles, each with its optimal solution proven, into a folder");
     command->add_option("--size", options->size, "width x height, walls included, e.g. 10x10")
         ->required();
-    command->add_option("--marked", request.marked, "marked pairs (a large and a small box each)")
-        ->capture_default_str();
-    command->add_option("--plain-large", request.plainLarge, "plain large boxes")
-        ->capture_default_str();
-    command->add_option("--plain-small", request.plainSmall, "plain small boxes")
-        ->capture_default_str();
-    command->add_option("--min-moves", request.minMoves, "least length of the optimal solution")
-        ->capture_default_str();
-    command->add_option("--count", request.count, "number of puzzles")->capture_default_str();
+    // The request judges these numbers' ranges in its own words.
+    const auto requestNumber = [&](const std::string& name, int& value,
+                                   const std::string& description) {
+        command->add_option(name, value, description)
+            ->transform(WholeNumber<int>())
+            ->capture_default_str();
+    };
+    requestNumber("--marked", request.marked, "marked pairs (a large and a small box each)");
+    requestNumber("--plain-large", request.plainLarge, "plain large boxes");
+    requestNumber("--plain-small", request.plainSmall, "plain small boxes");
+    requestNumber("--min-moves", request.minMoves, "least length of the optimal solution");
+    requestNumber("--count", request.count, "number of puzzles");
     command->add_option("--seed", request.seed, "seed of the random numbers")
+        ->transform(WholeNumber<std::uint64_t>())
         ->capture_default_str();
-    command
-        ->add_option("--steps", request.steps,
-                     "improvement steps per puzzle (the search's budget; 0 picks by size)")
-        ->capture_default_str();
+    requestNumber("--steps", request.steps,
+                  "improvement steps per puzzle (the search's budget; 0 picks by size)");
     command
         ->add_option("--max-states", request.maxStates,
                      "positions one proof may store (0 picks by size)")
+        ->transform(WholeNumber<std::uint64_t>())
         ->capture_default_str();
     command
         ->add_option("--time-limit", options->timeLimit,
                      "stop after this many seconds, keeping what was found (0: no limit); "
                      "a search cut short depends on the machine's speed")
-        ->check(CLI::NonNegativeNumber)
+        ->transform(Seconds(true))
         ->capture_default_str();
     command->add_option("--threads", options->threads, "threads to search with (0: every core)")
-        ->check(CLI::NonNegativeNumber)
+        ->transform(WholeNumber(0, MaxThreads))
         ->capture_default_str();
-    command->add_option("--out", options->out, "folder for the puzzle files and index.json")
-        ->required();
+    command
+        ->add_option("--out", options->out,
+                     "folder for the puzzle files and index.json, replaced whole once they are "
+                     "written")
+        ->required()
+        ->check(CLI::Validator(
+            [](const std::string& text) -> std::string {
+                return text.empty() ? "the value must not be empty" : "";
+            },
+            ""));
     command->add_flag("--json", options->json, "print index.json's content as one JSON object");
+    command->footer(
+        "Exit status: 0 every puzzle made; 1 an error, or a puzzle not found in the steps or "
+        "the time limit; 2 a usage error; 4 interrupted by Ctrl+C. A run that stops early keeps "
+        "the puzzles it made; one that made none leaves --out as it was.");
     command->callback([options] { Generate(*options); });
 }
 

@@ -3,12 +3,12 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
+
+#include "interrupt.h"
 
 namespace kelvarin::cli {
 namespace {
@@ -16,28 +16,6 @@ namespace {
 constexpr double ProgressDelaySeconds = 1.0;
 // Redraws at most this often, however often the search reports.
 constexpr double ProgressIntervalSeconds = 0.2;
-
-std::atomic<bool> interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
-
-extern "C" void OnInterrupt(int) { interrupted.store(true); }
-
-// Catches Ctrl+C for as long as it lives, so the search can end cleanly.
-class InterruptCatcher {
-  public:
-    InterruptCatcher() {
-        struct sigaction action {};
-        action.sa_handler = OnInterrupt;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(SIGINT, &action, &previous_);
-    }
-    ~InterruptCatcher() { ::sigaction(SIGINT, &previous_, nullptr); }
-    InterruptCatcher(const InterruptCatcher&) = delete;
-    InterruptCatcher& operator=(const InterruptCatcher&) = delete;
-
-  private:
-    struct sigaction previous_ {};
-};
 
 std::string Bytes(std::uint64_t bytes) {
     constexpr std::array<const char*, 4> units{"KiB", "MiB", "GiB", "TiB"};
@@ -101,14 +79,11 @@ struct SearchWatch::Parts {
     ProgressLine line;
 };
 
-SearchWatch::SearchWatch(bool informed) {
-    interrupted.store(false);
-    parts_ = std::make_unique<Parts>(informed);
-}
+SearchWatch::SearchWatch(bool informed) : parts_(std::make_unique<Parts>(informed)) {}
 
 SearchWatch::~SearchWatch() = default;
 
-const std::atomic<bool>* SearchWatch::Cancel() const { return &interrupted; }
+const std::atomic<bool>* SearchWatch::Cancel() const { return &parts_->catcher.Flag(); }
 
 std::function<void(const solver::Progress&)> SearchWatch::OnProgress() {
     ProgressLine* line = &parts_->line;

@@ -5,15 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "commands.h"
 #include "model/game_state.h"
 #include "solver/solver.h"
 #include "solver_options.h"
 
 namespace kelvarin::cli {
-
-// Exit statuses of a search without an answer.
-inline constexpr int ExitUnsolvable = 3;
-inline constexpr int ExitLimit = 4;
 
 // Searches from the game's position with the user's limits. While it runs
 // for more than a second and standard error is a terminal, a progress line

@@ -6,10 +6,10 @@
 #include <charconv>
 #include <limits>
 
+#include "number_options.h"
+
 namespace kelvarin::cli {
 namespace {
-
-constexpr int MaxThreads = 1024;
 
 struct SizeSuffix {
     char letter;
@@ -59,7 +59,7 @@ void AddSolverLimitOptions(CLI::App& command, SolverOptions& options) {
     command
         .add_option("--max-states", options.maxStates,
                     "stop after storing this many positions (default: no limit)")
-        ->check(CLI::PositiveNumber);
+        ->transform(WholeNumber<std::uint64_t>(1));
     command
         .add_option("--max-memory", options.maxMemory,
                     "stop before the search's tables use more, e.g. 512M or 4G "
@@ -68,11 +68,11 @@ void AddSolverLimitOptions(CLI::App& command, SolverOptions& options) {
     command
         .add_option("--time-limit", options.timeLimit,
                     "stop after this many seconds (default: no limit)")
-        ->check(CLI::PositiveNumber);
+        ->transform(Seconds(false));
     command
         .add_option("--threads", options.threads,
                     "threads to search with; 0 for every core (default)")
-        ->check(CLI::Range(0, MaxThreads));
+        ->transform(WholeNumber(0, MaxThreads));
 }
 
 void AddObjectiveOption(CLI::App& command, SolverOptions& options) {
