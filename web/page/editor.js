@@ -6,7 +6,7 @@ import {FactsView} from './editor_facts.js';
 import {editorMarkup} from './editor_markup.js';
 import {boardSize, Drawing} from './editor_model.js';
 import {editorPieces, pieceCodes} from './editor_pieces.js';
-import {Prover} from './editor_prover.js';
+import {Prover, ratingWorker, solverWorker} from './editor_prover.js';
 import {DrawingStore} from './editor_store.js';
 import {linkUrl} from './links.js';
 
@@ -49,7 +49,10 @@ export class Editor {
         this.store = new DrawingStore(pageStorage(), this.pieces, boardSize);
         this.facts = null;
         this.factsView = new FactsView(this.element('#editor-facts'));
-        this.prover = new Prover((answer) => this.proofAnswered(answer));
+        this.prover = new Prover((answer) => this.proofAnswered(answer), solverWorker);
+        // Started on the first drawing proven solvable.
+        this.rater = null;
+        this.provenPosition = null;
         this.proofTimer = 0;
         this.keepTimer = 0;
 
@@ -235,6 +238,8 @@ export class Editor {
     scheduleProof() {
         clearTimeout(this.proofTimer);
         this.prover.cancel();
+        this.rater?.cancel();
+        this.factsView.showRating('none', '\u2014');
         const facts = this.facts;
         if (!facts.readable) {
             this.factsView.showProof('none', '\u2014');
@@ -248,8 +253,31 @@ export class Editor {
         this.factsView.showProof('searching', 'Deciding...');
         this.proofTimer = setTimeout(() => {
             if (this.drawing.editOpen) return;
-            this.prover.prove(this.picture.readPosition());
+            this.provenPosition = this.picture.readPosition();
+            this.prover.prove(this.provenPosition);
         }, proofDelay);
+    }
+
+    // The rating of the drawing just proven solvable.
+    rate() {
+        this.rater ??= new Prover((answer) => this.ratingAnswered(answer), ratingWorker);
+        this.factsView.showRating('rating', 'Rating...');
+        this.rater.prove(this.provenPosition);
+    }
+
+    ratingAnswered(answer) {
+        if (answer.failed) {
+            this.factsView.showRating('unrated', 'Not rated: the rating ran out of memory.');
+        } else if (answer.progress) {
+            const states = Math.round(answer.progress.states).toLocaleString('en');
+            this.factsView.showRating(
+                'rating', `Rating... ${states} configurations and positions, ${
+                              answer.progress.seconds.toFixed(1)} s`);
+        } else if (answer.outcome === 'solved') {
+            this.factsView.showRating('rated', '', answer);
+        } else {
+            this.factsView.showRating('unrated', `Not rated within the limits (${answer.stop}).`);
+        }
     }
 
     proofAnswered(answer) {
@@ -267,6 +295,7 @@ export class Editor {
                 `Solvable in ${answer.moves} moves at the fewest, ${boxMoves} of them box moves ` +
                     '(proven).',
                 {moves: answer.moves, boxMoves});
+            this.rate();
         } else if (answer.outcome === 'unsolvable') {
             this.factsView.showProof(
                 'unsolvable', 'Proven unsolvable: no reachable position is solved.');

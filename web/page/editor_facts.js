@@ -34,6 +34,29 @@ function factTexts(facts) {
     };
 }
 
+const percent = (share) => `${Math.round(share * 100)}%`;
+const grouped = (count) => Math.round(count).toLocaleString('en');
+
+// The measures in the words kelvarin-cli rate prints them in.
+function measureLines(m, nearDeadEndMoves) {
+    return [
+        `moves: ${m.moves} at the fewest, ${percent(m.walkingShare)} of them walking`,
+        `box moves: ${m.boxMoves} at the fewest, ${percent(m.plainBoxShare)} carrying a plain ` +
+            `box, ${m.boxEntries} into and ${m.boxExits} out of a large box`,
+        `configurations: ${grouped(m.solvableConfigurations)} solvable of ${
+            grouped(m.configurations)}, branching ${m.branching.toFixed(2)}`,
+        `decisions: ${m.nonLosingPerDecision.toFixed(2)} non-losing box moves each, ${
+            percent(m.oneOptionShare)} with only one, ${percent(m.losingShare)} of the options ` +
+            'losing',
+        `dead end: ${
+            m.nearDeadEnd === null ? `none within ${nearDeadEndMoves} moves`
+                                   : `reachable in ${m.nearDeadEnd} moves`}`,
+        `room: ${percent(m.floorShare)} floor, ${percent(m.corridorShare)} of it one-wide, ${
+            m.boxesPer10Floor.toFixed(1)} boxes per 10 floor squares, ${
+            m.wallLines} rows or columns all wall`,
+    ];
+}
+
 export class FactsView {
     constructor(list) {
         this.list = list;
@@ -49,6 +72,27 @@ export class FactsView {
         this.values.reader.dataset.readable = facts.readable;
         this.values.walls.dataset.open = Boolean(facts.playerCanLeave);
         this.values.marked.dataset.tooMany = Boolean(facts.tooManyMarkedSmall);
+    }
+
+    // state: rating, rated, unrated or none; answer: the rating worker's.
+    showRating(state, text, answer) {
+        const element = this.values.rating;
+        element.dataset.state = state;
+        const measures = answer?.measures;
+        element.querySelector('.grade').textContent =
+            measures ? `${measures.grade} (score ${measures.score.toFixed(1)})` : text;
+        const lines = measures ? measureLines(measures, answer.nearDeadEndMoves) : [];
+        element.querySelector('.measures')
+            .replaceChildren(...lines.map((line) => Object.assign(document.createElement('li'), {
+                textContent: line
+            })));
+        if (measures) {
+            element.dataset.grade = measures.grade;
+            element.dataset.score = measures.score;
+        } else {
+            delete element.dataset.grade;
+            delete element.dataset.score;
+        }
     }
 
     // verdict: searching, solvable, unsolvable, unknown or none.

@@ -48,6 +48,7 @@ export const editorMarkup = `
       <dt>Marked boxes</dt><dd data-fact="marked"></dd>
       <dt>Starts solved</dt><dd data-fact="solved"></dd>
       <dt>Solvable</dt><dd data-fact="proof"></dd>
+      <dt>Rating</dt><dd data-fact="rating"><span class="grade"></span><ul class="measures"></ul></dd>
     </dl>
     <div class="editor-save" role="group" aria-label="Save">
       <label>Name <input id="editor-name" value="drawing" autocomplete="off" spellcheck="false"></label>

@@ -1,19 +1,22 @@
-// Whether the drawing can be solved, decided by the solver in its Web
-// Worker: the fewest moves, a proof that there is no solution, or no
-// answer within the limits. A change to the drawing ends the search under
-// way; a fresh worker is started at once, so that the next search finds
-// the solver's module loaded.
+// Work on the drawing in a Web Worker: whether it can be solved, decided
+// by the solver (the fewest moves, a proof that there is no solution, or no
+// answer within the limits), and its rating. A change to the drawing ends
+// the work under way; a fresh worker is started at once, so that the next
+// piece of work finds the worker's module loaded.
 
 // Small enough that an answer comes while the author still looks, large
 // enough for every built-in and collection puzzle.
-export const proofLimits = {
+const limits = {
     seconds: 20,
     memoryBytes: 512 * 1024 * 1024
 };
 
+export const solverWorker = new URL('./solver_worker.js', import.meta.url);
+export const ratingWorker = new URL('./editor_rating_worker.js', import.meta.url);
+
 export class Prover {
-    // answer({outcome, moves, solution, stop, states, seconds} | {progress} | {failed})
-    constructor(answer, workerUrl = new URL('./solver_worker.js', import.meta.url)) {
+    // answer(result | {progress} | {failed}); the result is the worker's.
+    constructor(answer, workerUrl) {
         this.answer = answer;
         this.workerUrl = workerUrl;
         this.searches = 0;
@@ -34,7 +37,7 @@ export class Prover {
     prove(position) {
         this.cancel();
         this.busy = true;
-        this.worker.postMessage({id: ++this.searches, position, limits: proofLimits});
+        this.worker.postMessage({id: ++this.searches, position, limits});
     }
 
     // The worker cannot be interrupted inside a search, so it is replaced.

@@ -106,6 +106,15 @@ test('built-in 1 drawn with the keys alone has the built-in\'s proven optimum', 
             solved: 'No.',
         });
     assert.equal(shown.boxes, '0 large, 1 marked large, 0 small, 1 marked small');
+    const rated = await until(() => page.locator('[data-fact="rating"]').evaluate(
+        (value) => value.dataset.state === 'rated' && {
+            grade: value.dataset.grade,
+            text: value.textContent,
+        }), 'the rating', 15000);
+    const cli = JSON.parse(execFileSync(
+        cliPath, ['rate', '--builtin', '1', '--threads', '1', '--json'], {encoding: 'utf8'}));
+    assert.equal(rated.grade, cli.measures.grade);
+    assert.match(rated.text, /moves: 5 at the fewest, 60% of them walking/);
     // The game's own keys do nothing in the editor.
     assert.equal(await title(page), 'Kelvarin [Built-in Puzzle # 1] [5 x 5] (0 moves)');
 });
