@@ -13,31 +13,38 @@ function editorStyle() {
     document.head.append(link);
 }
 
+// The Edit button goes with the game's other commands, in the menu; the
+// editor has a Play button of its own, and test play a bar that leads back.
+function modeButton(mode, label) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.dataset.mode = mode;
+    button.textContent = label;
+    return button;
+}
+
 export function wireEditor({kelvarin, game, playDrawing}) {
     editorStyle();
-    const header = document.querySelector('header');
-    const nav = document.createElement('nav');
-    nav.className = 'modes';
-    nav.setAttribute('aria-label', 'Mode');
-    nav.innerHTML = `<button type="button" data-mode="play" aria-pressed="true">Play</button>
-<button type="button" data-mode="edit" aria-pressed="false">Edit</button>
-<span class="test-play" hidden>Test play of the drawing.
-<button type="button" data-mode="edit">Back to Edit</button></span>`;
-    header.append(nav);
+    const menu = document.getElementById('menu') ?? document.querySelector('header');
+    const help = menu.querySelector('.help');
+    menu.insertBefore(modeButton('edit', 'Edit'), help);
+
+    const testing = document.createElement('p');
+    testing.className = 'test-play';
+    testing.hidden = true;
+    testing.append('Test play of the drawing. ', modeButton('edit', 'Back to Edit'));
+    document.querySelector('header').append(testing);
+
     const root = document.createElement('section');
     root.id = 'editor';
     root.className = 'editor';
     root.setAttribute('aria-label', 'Editor');
     root.hidden = true;
     document.querySelector('main').after(root);
-    const testing = nav.querySelector('.test-play');
 
     function showMode(mode) {
         document.body.dataset.mode = mode;
         root.hidden = mode !== 'edit';
-        for (const button of nav.querySelectorAll('[aria-pressed]')) {
-            button.setAttribute('aria-pressed', String(button.dataset.mode === mode));
-        }
     }
 
     const modes = {
@@ -59,9 +66,10 @@ export function wireEditor({kelvarin, game, playDrawing}) {
         },
     };
 
-    for (const button of nav.querySelectorAll('[data-mode]')) {
-        button.addEventListener('click', () => modes[button.dataset.mode]());
-    }
+    document.addEventListener('click', (event) => {
+        const button = event.target.closest?.('button[data-mode]');
+        if (button) modes[button.dataset.mode]();
+    });
 
     // In the editor, the keys and dropped files are the editor's, not the
     // game's: they are taken before the game's listeners see them.

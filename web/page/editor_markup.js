@@ -1,7 +1,10 @@
 // The editor's part of the page.
 
 export const editorMarkup = `
-<h2 class="visually-hidden">Editor</h2>
+<div class="editor-bar">
+  <h2>Editor</h2>
+  <button type="button" data-mode="play">Play</button>
+</div>
 <div class="editor-start" role="group" aria-label="Start from">
   <label>Width <input id="editor-width" type="number" inputmode="numeric" value="7"></label>
   <label>Height <input id="editor-height" type="number" inputmode="numeric" value="7"></label>
