@@ -23,6 +23,10 @@ HERE = Path(__file__).resolve().parent
 # Long enough for a busy two-core machine; a wait that ends early costs nothing.
 DEADLINE = float(os.environ.get("KELVARIN_E2E_DEADLINE", "30"))
 CLIPBOARD_REQUEST_TIMEOUT = 3
+# How long a text put on the Windows clipboard may take to reach X before it
+# is put again.
+PUT_OFFER_TIMEOUT = 5
+PASTE_ATTEMPTS = 3
 SCREEN_SIZE = "1024x768x24"
 PROBE_NAME = "winprobe.exe"
 
@@ -232,10 +236,11 @@ class Session:
 
     def set_clipboard(self, data):
         """Makes xclip own the X clipboard with `data`, as another X program
-        that copies, and waits until a Windows program reads exactly that
-        text from the clipboard, as the game's Paste will: Wine copies the
-        formats of a new X owner into the Windows clipboard in its own time,
-        and until it has, a paste reads what was there before."""
+        that copies, and waits until Wine has taken the text over: Wine
+        copies the formats of a new X owner into the Windows clipboard,
+        which it holds open meanwhile. Nothing reads the Windows clipboard
+        meanwhile: a read during that import can hang (seen with Wine 8)."""
+        before = self.clipboard_state()[0]
         owner = subprocess.Popen(["xclip", "-quiet", "-i", "-selection", "clipboard"],
                                  env=self.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL)
@@ -243,17 +248,12 @@ class Session:
         owner.stdin.close()
         self._clipboard_owners.append(owner)
         wait_for(lambda: self.clipboard() == data, "xclip to own the clipboard")
-        wanted = windows_text(data)
-        seen = [None]
 
         def taken_over():
-            seen[0] = self.windows_clipboard_text()
-            return seen[0] == wanted and not self.clipboard_state()[1]
+            sequence, holder = self.clipboard_state()
+            return sequence != before and not holder
 
-        try:
-            wait_for(taken_over, "Wine to take the clipboard's text over")
-        except Failure:
-            raise Failure(f"the Windows clipboard holds {seen[0]!r}, not {wanted!r}") from None
+        wait_for(taken_over, "Wine to take the clipboard's text over")
 
     def windows_clipboard_text(self):
         """The clipboard's text as a Windows program reads it, or None while
@@ -261,17 +261,33 @@ class Session:
         result = self.run("wine", "C:\\" + PROBE_NAME, "text", check=False)
         return _unescape(result.stdout.decode("latin-1")) if result.returncode == 0 else None
 
-    def put_windows_clipboard(self, data):
+    def put_windows_text(self, text):
         """Puts text on the clipboard from a Windows program, as the game's
-        Copy does, and waits until X sees it.
+        Copy does, once the clipboard is free."""
+        wait_for(lambda: self.run("wine", "C:\\" + PROBE_NAME, "put", text,
+                                  check=False).returncode == 0, "the clipboard to be free")
+
+    def put_windows_clipboard(self, data):
+        """Puts text on the clipboard from a Windows program and waits until
+        X sees it.
 
         A marker put there by an X program would do as well, if Wine did
         not lose track when a Windows program copies right after it has taken
         over an X owner's text: it then keeps waiting for X and never offers
-        the new text to X (seen with Wine 8)."""
-        wait_for(lambda: self.run("wine", "C:\\" + PROBE_NAME, "put", data.decode(),
-                                  check=False).returncode == 0, "the clipboard to be free")
-        wait_for(lambda: self.clipboard() == data, "the text to reach the X clipboard")
+        the new text to X (seen with Wine 8). Now and then it also fails to
+        offer a Windows program's text to X at all; the text is then put
+        again."""
+        end = time.monotonic() + DEADLINE
+        attempts = 0
+        while True:
+            self.put_windows_text(data.decode())
+            attempts += 1
+            seen = settle(self.clipboard, lambda text: text == data, timeout=PUT_OFFER_TIMEOUT)
+            if seen == data:
+                return
+            if time.monotonic() > end:
+                raise Failure(f"timed out after {DEADLINE:.0f} s waiting for the text to reach the "
+                              f"X clipboard: put {attempts} times, X shows {seen!r}")
 
     def clipboard_state(self):
         """The Windows clipboard's sequence number, and the handle of the
@@ -296,18 +312,6 @@ class Session:
 
     def start_game(self):
         return Game(self)
-
-
-def windows_text(data):
-    """The CF_TEXT that Wine makes of an X owner's text: line feeds that no
-    carriage return precedes become CR LF."""
-    text = data.decode("latin-1")
-    out = []
-    for i, char in enumerate(text):
-        if char == "\n" and (i == 0 or text[i - 1] != "\r"):
-            out.append("\r")
-        out.append(char)
-    return "".join(out)
 
 
 def _unescape(field):
@@ -389,14 +393,23 @@ class Game:
     def barrier(self):
         """Waits until the game has handled every key sent so far, and
         answers the applied moves: Copy is queued behind them, so once its
-        text replaces a marker on the clipboard, all of them are done."""
-        marker = f"kelvarin-e2e-marker-{time.monotonic_ns()}".encode()
-        self.session.put_windows_clipboard(marker)
+        text replaces a marker on the clipboard, all of them are done.
+
+        The marker and the copy are read on the Windows side, as a Windows
+        program would paste them, and only after the clipboard's sequence
+        number says it changed and nobody holds it open: reading it while the
+        game copies would make the game's OpenClipboard fail."""
+        marker = f"kelvarin-e2e-marker-{time.monotonic_ns()}"
+        self.session.put_windows_text(marker)
+        before = self.session.clipboard_state()[0]
         self.keys("ctrl+c")
         seen = [None]
 
         def copied():
-            seen[0] = self.session.clipboard()
+            sequence, holder = self.session.clipboard_state()
+            if sequence == before or holder:
+                return False
+            seen[0] = self.session.windows_clipboard_text()
             return seen[0] is not None and seen[0] != marker
 
         try:
@@ -404,7 +417,37 @@ class Game:
         except Failure:
             raise Failure(f"Copy (Ctrl+C) did not replace the clipboard's {marker!r}; it holds "
                           f"{seen[0]!r}; Windows clipboard {self.session.clipboard_state()}") from None
-        return seen[0]
+        return seen[0].encode("latin-1")
+
+    def paste(self, text):
+        """Replays `text` with Ctrl+V as an X program's copy, and waits until
+        the game has made its moves. The text must move the player.
+
+        Wine may still hold the clipboard open for a late import of the X
+        owner's text when Ctrl+V comes; the game's Paste then finds the
+        clipboard taken and does nothing, as a Windows program must. A paste
+        that changed nothing is therefore made again, from a fresh copy."""
+        before = self.barrier()
+        for _ in range(PASTE_ATTEMPTS):
+            self.session.set_clipboard(text)
+            self.keys("ctrl+v")
+            if self.barrier() != before:
+                return
+        raise Failure(f"{PASTE_ATTEMPTS} pastes of {text!r} made no move")
+
+    def expect_x_clipboard(self, expected):
+        """Waits until X programs see `expected`, the game's last Copy, on the
+        clipboard. Wine now and then fails to offer a Windows program's new
+        text to X; Copy is then made again, which changes nothing in the game."""
+        end = time.monotonic() + DEADLINE
+        while True:
+            seen = settle(self.session.clipboard, lambda text: text == expected,
+                          timeout=PUT_OFFER_TIMEOUT)
+            if seen == expected:
+                return
+            if time.monotonic() > end:
+                raise Failure(f"X sees {seen!r} on the clipboard, expected the copy {expected!r}")
+            self.keys("ctrl+c")
 
     def screenshot(self):
         return self.session.screenshot(self.window)

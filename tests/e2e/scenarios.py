@@ -196,6 +196,7 @@ def copy_puts_exactly_the_applied_letters(game):
     expect_equal(game.barrier(), b"", "Copy at the start")
     player.press("Up", "Left", "Down", "ctrl+z")
     expect_equal(game.barrier(), b"ul", "Copy after three moves and one Undo")
+    game.expect_x_clipboard(b"ul")  # what an X program pastes
     player.expect()
 
 
@@ -207,8 +208,7 @@ def paste_replays_from_the_current_position_without_the_notice(game):
     # Letters of every case and kind among spaces, digits, punctuation and line
     # breaks; from here they solve the puzzle.
     text = "W, d! 9\tR\r\nx-R zz"
-    game.session.set_clipboard(text.encode())
-    game.keys("ctrl+v")
+    game.paste(text.encode())
     player.pasted(text)
     game.expect_title("Kelvarin [Built-in Puzzle # 1] [5 x 5] (5 moves)")
     player.press("ctrl+x")  # the paste dropped the redo list
