@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "solver/bounds.h"
+#include "solver/chunk_runner.h"
+#include "solver/growing_table.h"
 #include "solver/key_format.h"
 #include "solver/level.h"
 #include "solver/position_moves.h"
@@ -23,11 +25,7 @@
 namespace kelvarin::solver {
 namespace {
 
-constexpr double kMaxLoad = 0.8;
-constexpr std::size_t kInitialSlots = 64;
-constexpr std::size_t kChunk = 1024;  // positions a worker takes at a time
-constexpr std::size_t kBatch = 16;    // positions expanded before their children are stored
-constexpr std::size_t kParallelFrom = 4 * kChunk;  // smaller levels stay on one thread
+constexpr std::size_t kBatch = 16;  // positions expanded before their children are stored
 
 // The number of keys of the layout, or 0 when it needs more than 120 bits.
 Uint128 KeyCount(const Layout& layout) {
@@ -56,8 +54,45 @@ int ThreadCount(int asked) {
     return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
+// The box-move layers of the search for fewest box moves: the positions
+// box moves entered, by the letters that reached them, waiting to be stored
+// in their turn.
+template <class Entry>
+class EnteredByLetters {
+  public:
+    bool Empty() const { return byLetters_.empty(); }
+    int FewestLetters() const { return byLetters_.begin()->first; }
+    std::size_t Size() const { return size_; }
+    // The entries reached in exactly this many letters, taken out; empty
+    // when there are none.
+    std::vector<Entry> Take(int letters) {
+        std::vector<Entry> entries;
+        if (auto it = byLetters_.find(letters); it != byLetters_.end()) {
+            entries.swap(it->second);
+            byLetters_.erase(it);
+        }
+        size_ -= entries.size();
+        return entries;
+    }
+    void Add(int letters, std::vector<Entry>& entries) {
+        if (entries.empty()) return;
+        std::vector<Entry>& to = byLetters_[letters];
+        to.insert(to.end(), entries.begin(), entries.end());
+        size_ += entries.size();
+        entries.clear();
+    }
+    void Swap(EnteredByLetters& other) {
+        byLetters_.swap(other.byLetters_);
+        std::swap(size_, other.size_);
+    }
+
+  private:
+    std::map<int, std::vector<Entry>> byLetters_;
+    std::size_t size_ = 0;
+};
+
 template <class Format>
-class Search {
+class Search final : GrowthWatch {
   public:
     using Key = typename Format::Key;
     using Entry = std::array<std::uint64_t, Format::kWords>;
@@ -74,7 +109,9 @@ class Search {
           moves_(region, layout, dead),
           options_(options),
           clock_(clock),
-          pool_(ThreadCount(options.threads)) {
+          pool_(ThreadCount(options.threads)),
+          table_(pool_, *this),
+          chunks_(pool_, table_, *this) {
         for (int i = 0; i < pool_.Size(); ++i) {
             workers_.push_back(std::make_unique<Worker>());
             workers_.back()->content.assign(static_cast<std::size_t>(region.Size()), 0);
@@ -82,18 +119,18 @@ class Search {
     }
 
     SolveResult Run() {
-        if (!table_.Allocate(kInitialSlots, ReservedSlots())) return Finish(Stop::Memory);
+        if (!table_.Allocate(ReservedSlots())) return Finish(Stop::Memory);
         const Key start = moves_.Start();
         if (options_.order == SearchOrder::Informed) {
             SearchInformed(start);
             return Finish(static_cast<Stop>(stop_.load()));
         }
-        table_.Insert(start, kStartTag, table_.Home(start));
-        stored_ = 1;
-        if (options_.objective == Objective::Moves) {
-            SearchMoves(start);
-        } else {
+        Table().Insert(start, kStartTag, Table().Home(start));
+        table_.stored() = 1;
+        if (options_.objective == Objective::Boxes) {
             SearchBoxes(start);
+        } else {
+            SearchMoves(start);
         }
         return Finish(static_cast<Stop>(stop_.load()));
     }
@@ -103,7 +140,6 @@ class Search {
         std::vector<std::uint8_t> content;     // what each cell holds while a key is expanded
         Level<Entry> next;                     // positions stored for the next level, with tags
         std::vector<Entry> entered;            // box moves waiting for a later layer
-        std::vector<Entry> aside;              // entries set aside while the table grows
         std::map<Slot, Level<Entry>> waiting;  // children for later layers, informed
         RemainingBounds::Parent parent;        // the bounds of the position expanded
         std::uint64_t queued = 0;              // children this worker queued in its chunk
@@ -135,26 +171,25 @@ class Search {
     // by letters until their turn and are stored only then, so that the
     // cheapest way to a position is the one kept.
     void SearchBoxes(Key start) {
-        std::map<int, std::vector<Entry>> entering;
-        std::map<int, std::vector<Entry>> enteringNext;
-        Entry first;
-        Format::Store(first.data(), start, kStartTag);
-        entering[0].push_back(first);
+        EnteredByLetters<Entry> entering;
+        EnteredByLetters<Entry> enteringNext;
+        std::vector<Entry> first{Packed(start, kStartTag)};
+        entering.Add(0, first);
         Level<Entry>& frontier = frontier_;
-        for (; !entering.empty() && !Halted(); ++depth_) {
-            int letters = entering.begin()->first;
+        for (; !entering.Empty() && !Halted(); ++depth_) {
+            int letters = entering.FewestLetters();
             frontier.Clear();
             while (!Halted()) {
-                if (auto it = entering.find(letters); it != entering.end()) {
-                    pendingEntries_ -= it->second.size();
-                    StoreEntries(it->second);
-                    entering.erase(it);
+                if (const std::vector<Entry> entries = entering.Take(letters); !entries.empty()) {
+                    pendingEntries_ = entering.Size() + enteringNext.Size() + entries.size();
+                    StoreEntries(entries);
+                    pendingEntries_ -= entries.size();
                     if (Halted()) return;
                     Gather(frontier, true);
                 }
                 if (frontier.Empty()) {
-                    if (entering.empty()) break;
-                    letters = entering.begin()->first;
+                    if (entering.Empty()) break;
+                    letters = entering.FewestLetters();
                     continue;
                 }
                 ExpandLevel(frontier, [this](Worker& w, const Child& child) {
@@ -167,23 +202,15 @@ class Search {
                     }
                     if (Contains(child.key, child.home)) return;
                     if (child.goal) Found(child.key, child.tag);
-                    Entry entry;
-                    Format::Store(entry.data(), child.key, child.tag);
-                    w.entered.push_back(entry);
+                    w.entered.push_back(Packed(child.key, child.tag));
                 });
                 if (Halted()) return;
-                std::vector<Entry>& entered = enteringNext[letters + 1];
-                for (auto& w : workers_) {
-                    entered.insert(entered.end(), w->entered.begin(), w->entered.end());
-                    pendingEntries_ += w->entered.size();
-                    w->entered.clear();
-                }
-                if (entered.empty()) enteringNext.erase(letters + 1);
+                for (auto& w : workers_) enteringNext.Add(letters + 1, w->entered);
+                pendingEntries_ = entering.Size() + enteringNext.Size();
                 Gather(frontier);
                 ++letters;
             }
-            entering.swap(enteringNext);
-            enteringNext.clear();
+            entering.Swap(enteringNext);
         }
         if (!Halted()) exhausted_ = true;
     }
@@ -204,7 +231,7 @@ class Search {
         bounds_.emplace(region_, layout_);
         const Bound first = BoundOf(start);
         if (Hopeless(first)) {
-            stored_ = 1;
+            table_.stored() = 1;
             exhausted_ = true;
             return;
         }
@@ -262,9 +289,7 @@ class Search {
             return;
         }
         const std::uint64_t limit = options_.limits.maxStates;
-        if (limit != 0 &&
-            stored_.load(std::memory_order_relaxed) + waitingEntries_ + w.stored + w.queued >=
-                limit) {
+        if (limit != 0 && table_.Stored() + waitingEntries_ + w.stored + w.queued >= limit) {
             Halt(Stop::States);
             return;
         }
@@ -304,8 +329,8 @@ class Search {
         for (std::size_t at = 0; at < count; at += kBatch) {
             const std::size_t end = std::min(count, at + kBatch);
             for (std::size_t i = at; i < end; ++i) {
-                homes[i - at] = table_.Home(Format::KeyOf(entries[i].data()));
-                table_.Prefetch(homes[i - at]);
+                homes[i - at] = Table().Home(Format::KeyOf(entries[i].data()));
+                Table().Prefetch(homes[i - at]);
             }
             drain(now ^ 1);
             std::uint64_t expanded = 0;
@@ -325,8 +350,8 @@ class Search {
                                                                           child.from, child.to)
                                                     : bounds.AfterStep(w.parent, child.to);
                         if (Hopeless(child.bound)) return;
-                        child.home = table_.Home(child.key);
-                        table_.Prefetch(child.home);
+                        child.home = Table().Home(child.key);
+                        Table().Prefetch(child.home);
                         children[now][filled[now]++] = child;
                     });
             }
@@ -340,22 +365,20 @@ class Search {
     // Stores the positions box moves entered, those not stored yet joining
     // the level.
     void StoreEntries(const std::vector<Entry>& entries) {
-        RunChunks(
-            entries.size(),
-            [&](Worker& w, std::size_t at, std::size_t end) {
-                for (std::size_t i = at; i < end && !Halted(); ++i) {
-                    const Key key = Format::KeyOf(entries[i].data());
-                    const int tag = Format::TagOf(entries[i].data());
-                    const std::size_t home = table_.Home(key);
-                    if (AtStateLimit(w, Child{.key = key, .home = home})) return;
-                    if (Insert(w, key, tag, home) || tag == kStartTag) w.next.Push(entries[i]);
-                }
-            },
-            entries.size());
+        RunChunks(entries.size(), entries.size(), [&](Worker& w, std::size_t at, std::size_t end) {
+            for (std::size_t i = at; i < end && !Halted(); ++i) {
+                const Key key = Format::KeyOf(entries[i].data());
+                const int tag = Format::TagOf(entries[i].data());
+                const std::size_t home = Table().Home(key);
+                if (AtStateLimit(w, Child{.key = key, .home = home})) return;
+                if (Insert(w, key, tag, home) || tag == kStartTag) w.next.Push(entries[i]);
+            }
+        });
     }
 
     template <typename Handle>
     void ExpandLevel(Level<Entry>& frontier, const Handle& handle, bool informed = false) {
+        constexpr std::size_t kChunk = ChunkRunner<Format>::kChunk;
         const auto expand = [&](Worker& w, std::size_t at, std::size_t) {
             const std::span<const Entry> piece = frontier.Piece(at / kChunk, kChunk);
             if (informed) {
@@ -365,40 +388,27 @@ class Search {
             }
             if (!Halted()) frontier.Done(at / kChunk, kChunk);
         };
-        RunChunks(frontier.Pieces(kChunk) * kChunk, expand, frontier.Size());
+        RunChunks(frontier.Pieces(kChunk) * kChunk, frontier.Size(), expand);
     }
 
-    // Runs the body over chunks of [0, count) on every worker, stopping to
-    // grow the table whenever it fills up; `entries` of them hold positions.
+    // The body over chunks of [0, count), `entries` of them positions, on
+    // the workers; each worker's bytes are counted after each chunk.
     template <typename Body>
-    void RunChunks(std::size_t count, const Body& body, std::size_t entries) {
-        const int workers = entries >= kParallelFrom ? pool_.Size() : 1;
-        std::atomic<std::size_t> claimed{0};
-        while (!Halted() && claimed.load() < count) {
-            if (!MakeRoom(workers, entries)) return;
-            growing_ = false;
-            const std::function<void(int)> job = [&](int id) {
+    void RunChunks(std::size_t count, std::size_t entries, const Body& body) {
+        chunks_.Run(
+            count, entries,
+            [&](int id, std::size_t at, std::size_t end) {
                 Worker& w = *workers_[static_cast<std::size_t>(id)];
-                try {
-                    while (!Halted() && !growing_.load(std::memory_order_relaxed)) {
-                        const std::size_t at = claimed.fetch_add(kChunk);
-                        if (at >= count) return;
-                        w.stored = 0;
-                        body(w, at, std::min(count, at + kChunk));
-                        const std::uint64_t stored = stored_.fetch_add(w.stored) + w.stored;
-                        if (stored > growAt_) growing_ = true;
-                        w.bytes = w.next.Bytes() + w.content.size() +
-                                  w.entered.capacity() * sizeof(Entry) + WaitingBytes(w);
-                        if (id == 0) Look();
-                    }
-                } catch (...) {
-                    Halt(Stop::Memory);
-                }
-            };
-            shared_ = workers > 1;
-            pool_.Run(workers, job);
-            shared_ = false;
-        }
+                w.stored = 0;
+                body(w, at, end);
+                return w.stored;
+            },
+            [&](int id) {
+                Worker& w = *workers_[static_cast<std::size_t>(id)];
+                w.bytes = w.next.Bytes() + w.content.size() + w.entered.capacity() * sizeof(Entry) +
+                          WaitingBytes(w);
+                if (id == 0) CheckLimits();
+            });
     }
 
     // Expands the positions a batch at a time and hands their children on
@@ -418,8 +428,8 @@ class Search {
                 const Entry& entry = entries[i];
                 moves_.Expand(Format::KeyOf(entry.data()), Format::TagOf(entry.data()),
                               w.content.data(), [&](Child child) {
-                                  child.home = table_.Home(child.key);
-                                  table_.Prefetch(child.home);
+                                  child.home = Table().Home(child.key);
+                                  Table().Prefetch(child.home);
                                   children[now][filled[now]++] = child;
                               });
             }
@@ -448,8 +458,8 @@ class Search {
     }
 
     bool Insert(Worker& w, Key key, int tag, std::size_t home) {
-        const bool stored =
-            shared_ ? table_.InsertShared(key, tag, home) : table_.Insert(key, tag, home);
+        const bool stored = chunks_.Shared() ? Table().InsertShared(key, tag, home)
+                                             : Table().Insert(key, tag, home);
         w.stored += stored ? 1 : 0;
         return stored;
     }
@@ -460,109 +470,18 @@ class Search {
         return entry;
     }
 
-    bool Contains(Key key, std::size_t home) const { return table_.ContainsShared(key, home); }
+    bool Contains(Key key, std::size_t home) const { return Table().ContainsShared(key, home); }
 
     // Storing one more position would pass the limit: the search stops
     // rather than store it.
     bool AtStateLimit(Worker& w, const Child& child) {
         const std::uint64_t limit = options_.limits.maxStates;
-        if (limit == 0 || stored_.load(std::memory_order_relaxed) + w.stored < limit) return false;
+        if (limit == 0 || table_.stored().load(std::memory_order_relaxed) + w.stored < limit) {
+            return false;
+        }
         if (!Contains(child.key, child.home)) Halt(Stop::States);
         return true;
     }
-
-    // Room for every worker to store a chunk's children before anyone looks
-    // at the load again.
-    bool MakeRoom(int workers, std::size_t count) {
-        const std::size_t headroom =
-            std::min(count, static_cast<std::size_t>(workers) * kChunk) * DirectionCount;
-        const std::size_t stored = stored_.load();
-        const auto limit =
-            static_cast<std::size_t>(kMaxLoad * static_cast<double>(table_.Capacity()));
-        if (stored + 2 * headroom > limit) {
-            // A growth can take a while on a large table: not past a limit.
-            Look();
-            if (Halted()) return false;
-            const std::size_t wanted =
-                static_cast<std::size_t>(static_cast<double>(stored + 4 * headroom) / kMaxLoad);
-            if (!Grow(std::max(wanted, table_.Capacity() + table_.Capacity() / 3), workers)) {
-                return false;
-            }
-        }
-        growAt_ =
-            static_cast<std::size_t>(kMaxLoad * static_cast<double>(table_.Capacity())) - headroom;
-        return true;
-    }
-
-    bool Grow(std::size_t slots, int workers) {
-        if (table_.CanGrowInPlace(slots)) return GrowInPlace(slots, workers);
-        if (Memory() + PositionTable<Format>::BytesFor(slots) > clock_.MemoryBudget()) {
-            Halt(Stop::Memory);
-            return false;
-        }
-        NotePeak(Memory() + PositionTable<Format>::BytesFor(slots));
-        PositionTable<Format> bigger;
-        if (!bigger.Allocate(slots)) {
-            Halt(Stop::Memory);
-            return false;
-        }
-        const std::size_t slice = (table_.Capacity() + workers - 1) / workers;
-        // In steps, so that a limit or a cancel is seen during a long growth;
-        // the old table stays whole until the new one is complete.
-        const std::function<void(int)> job = [&](int id) {
-            const std::size_t end = std::min(table_.Capacity(), slice * (id + 1));
-            for (std::size_t at = std::min(end, slice * id); at < end && !Halted(); at += kStep) {
-                table_.CopyInto(bigger, at, std::min(end, at + kStep), workers > 1);
-                if (id == 0) Look();
-            }
-        };
-        pool_.Run(workers, job);
-        if (Halted()) return false;
-        table_.Swap(bigger);
-        return true;
-    }
-
-    // Once begun it runs to the end, the table being whole only then; the
-    // progress is still reported on the way. The old slots move in ranges
-    // taken from the top down, each once the ranges holding its new slots
-    // have moved.
-    bool GrowInPlace(std::size_t slots, int workers) {
-        const std::uint64_t others = Memory() - table_.Bytes();
-        if (others + PositionTable<Format>::BytesFor(slots) > clock_.MemoryBudget()) {
-            Halt(Stop::Memory);
-            return false;
-        }
-        const std::size_t old = table_.Widen(slots);
-        const std::size_t ranges = (old + kStep - 1) / kStep;
-        if (ranges < 4 * static_cast<std::size_t>(workers)) workers = 1;
-        auto moved = std::make_unique<std::atomic<bool>[]>(ranges);
-        std::atomic<std::size_t> taken{0};
-        const std::function<void(int)> job = [&](int id) {
-            std::vector<typename PositionTable<Format>::Entry>& aside =
-                workers_[static_cast<std::size_t>(id)]->aside;
-            for (std::size_t n = taken.fetch_add(1); n < ranges; n = taken.fetch_add(1)) {
-                const std::size_t range = ranges - 1 - n;
-                const std::size_t begin = range * kStep;
-                const std::size_t end = std::min(old, begin + kStep);
-                const std::size_t high = table_.Scaled(end, old);
-                // The ranges whose old slots hold this one's new slots.
-                const std::size_t first = std::max(range + 1, table_.Scaled(begin, old) / kStep);
-                const std::size_t last = std::min(ranges, (high + kStep - 1) / kStep);
-                for (std::size_t r = first; r < last; ++r) {
-                    while (!moved[r].load(std::memory_order_acquire)) std::this_thread::yield();
-                }
-                table_.MoveDown(begin, end, old, aside);
-                moved[range].store(true, std::memory_order_release);
-                if (id == 0) Look();
-            }
-        };
-        pool_.Run(workers, job);
-        for (auto& w : workers_) table_.Settle(w->aside);
-        return true;
-    }
-
-    // Slots moved between two looks at the clock during a growth.
-    static constexpr std::size_t kStep = std::size_t{1} << 16;
 
     void Found(Key key, int tag) {
         std::lock_guard lock(foundMutex_);
@@ -574,40 +493,46 @@ class Search {
         halted_ = true;
     }
 
-    void Halt(Stop stop) {
+    void Halt(Stop stop) override {
         int none = static_cast<int>(Stop::None);
         stop_.compare_exchange_strong(none, static_cast<int>(stop));
         halted_ = true;
     }
 
-    bool Halted() const { return halted_.load(std::memory_order_relaxed); }
+    bool Halted() const override { return halted_.load(std::memory_order_relaxed); }
 
-    std::uint64_t Memory() const {
-        std::uint64_t bytes =
-            table_.Bytes() + frontier_.Bytes() + pendingEntries_ * sizeof(Entry) + waitingBytes_;
+    std::uint64_t MemoryBesidesTable() const override {
+        std::uint64_t bytes = frontier_.Bytes() + pendingEntries_ * sizeof(Entry) + waitingBytes_;
         for (const auto& w : workers_) bytes += w->bytes.load(std::memory_order_relaxed);
         return bytes;
     }
+    std::uint64_t Memory() const { return Table().Bytes() + MemoryBesidesTable(); }
+    std::uint64_t MemoryBudget() const override { return clock_.MemoryBudget(); }
 
-    void NotePeak(std::uint64_t bytes) { peakMemory_ = std::max(peakMemory_, bytes); }
+    void NotePeak(std::uint64_t bytes) override { peakMemory_ = std::max(peakMemory_, bytes); }
 
-    Progress Figures() {
+    Progress CurrentProgress() {
         const std::uint64_t memory = Memory();
         NotePeak(memory);
-        Progress progress{.states = stored_.load() + waitingEntries_,
+        Progress progress{.states = table_.Stored() + waitingEntries_,
                           .depth = depth_,
                           .bound = bound_,
                           .memoryBytes = memory,
-                          .peakMemoryBytes = peakMemory_};
+                          .peakMemoryBytes = peakMemory_,
+                          .tableMoves = table_.MovedEntries(),
+                          .tableGrowthSeconds = table_.GrowthSeconds()};
         for (const auto& w : workers_) progress.expanded += w->expanded.load();
         return progress;
     }
 
     // The clock, the limits and the progress report, on the calling thread.
-    void Look() {
-        const Stop stop = clock_.Check(Figures());
+    void CheckLimits() override {
+        const Stop stop = clock_.Check(CurrentProgress());
         if (stop != Stop::None && !found_) Halt(stop);
     }
+
+    PositionTable<Format>& Table() { return table_.table(); }
+    const PositionTable<Format>& Table() const { return table_.table(); }
 
     // As many slots as the memory allowed could ever hold.
     std::size_t ReservedSlots() const {
@@ -622,10 +547,10 @@ class Search {
         Key key = goalKey_;
         int tag = goalTag_;
         while (tag != kStartTag) {
-            if (tag < 0 || tag >= kStartTag || letters.size() > stored_) return {};
+            if (tag < 0 || tag >= kStartTag || letters.size() > table_.Stored()) return {};
             letters.push_back(kMoveLetters[tag / DirectionCount][tag % DirectionCount]);
             key = moves_.Undo(key, tag, workers_[0]->content.data());
-            tag = table_.Find(key);
+            tag = Table().Find(key);
         }
         std::reverse(letters.begin(), letters.end());
         return letters;
@@ -633,7 +558,7 @@ class Search {
 
     SolveResult Finish(Stop stop) {
         SolveResult result;
-        result.explored = Figures();
+        result.explored = CurrentProgress();
         if (found_) {
             result.outcome = Outcome::Solved;
             result.optimal = !(Quick() && options_.order == SearchOrder::Informed);
@@ -660,11 +585,8 @@ class Search {
     SearchClock& clock_;
     WorkerPool pool_;
     std::vector<std::unique_ptr<Worker>> workers_;
-    PositionTable<Format> table_;
-    std::atomic<std::uint64_t> stored_{0};
-    std::size_t growAt_ = 0;
-    std::atomic<bool> growing_{false};
-    bool shared_ = false;
+    GrowingTable<Format> table_;
+    ChunkRunner<Format> chunks_;
     std::size_t pendingEntries_ = 0;
     Level<Entry> frontier_;  // the level being expanded
     std::uint64_t peakMemory_ = 0;

@@ -49,6 +49,10 @@ struct Progress {
     // The most memory held at once so far, a growing table's old and new
     // blocks together where both are held.
     std::uint64_t peakMemoryBytes = 0;
+    // What the position table's growths cost: the entries moved into a
+    // larger table so far, and the time taken.
+    std::uint64_t tableMoves = 0;
+    double tableGrowthSeconds = 0;
 };
 
 // Rules that cut off positions from which no solution can follow. Each is
