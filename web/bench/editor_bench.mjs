@@ -21,7 +21,8 @@ async function openEditor(browser) {
     return page;
 }
 
-// Each change is a click of the pointer that walls a floor square, timed in the page from the press to the facts and the board done.
+// Each change is a click of the pointer that walls a floor square, timed in the page from the press
+// to the facts and the board done.
 async function liveFacts(browser, changes) {
     const page = await openEditor(browser);
     await page.locator('#editor-width').fill('50');
@@ -75,28 +76,29 @@ async function firstAnswer(browser) {
         await page.keyboard.press('Enter');
         await page.getByRole('button', {name: 'Edit', exact: true}).click();
         // The worker is warm: the editor has been open.
-        const answer = await page.evaluate(() => new Promise((done) => {
-            const proof = document.querySelector('[data-fact="proof"]');
-            let start = 0;
-            const watch = new MutationObserver(() => {
-                const verdict = proof.dataset.verdict;
-                if (verdict === 'searching' || !start) return;
-                watch.disconnect();
-                done({elapsed: performance.now() - start, verdict, moves: proof.dataset.moves});
-            });
-            watch.observe(proof, {attributes: true, childList: true});
-            start = performance.now();
-            document.querySelector('[data-editor="from-game"]').click();
-        }));
+        const answer = await page.evaluate(
+            () => new Promise((done) => {
+                const proof = document.querySelector('[data-fact="proof"]');
+                let start = 0;
+                const watch = new MutationObserver(() => {
+                    const verdict = proof.dataset.verdict;
+                    if (verdict === 'searching' || !start) return;
+                    watch.disconnect();
+                    done({elapsed: performance.now() - start, verdict, moves: proof.dataset.moves});
+                });
+                watch.observe(proof, {attributes: true, childList: true});
+                start = performance.now();
+                document.querySelector('[data-editor="from-game"]').click();
+            }));
         times.push(answer.elapsed);
-        lines.push(`  built-in ${String(number).padStart(2)}: ${ms(answer.elapsed)} ` +
-                   `(${answer.verdict}, ${answer.moves} moves)`);
+        lines.push(
+            `  built-in ${String(number).padStart(2)}: ${ms(answer.elapsed)} ` +
+            `(${answer.verdict}, ${answer.moves} moves)`);
     }
     await page.context().close();
     console.log('first solvability answer after a change:');
     console.log(lines.join('\n'));
-    console.log(
-        `median ${ms(median(times))}, max ${ms(Math.max(...times))} (target 300 ms)`);
+    console.log(`median ${ms(median(times))}, max ${ms(Math.max(...times))} (target 300 ms)`);
 }
 
 console.log(

@@ -68,7 +68,8 @@ export class Editor {
                     this.changed();
                 },
                 place: (row, col) => this.placeAt(row, col),
-                clear: (row, col) => this.change(() => this.drawing.place(row, col, this.codes.floor)),
+                clear: (row, col) =>
+                    this.change(() => this.drawing.place(row, col, this.codes.floor)),
                 paints: () => this.chosen === this.codes.wall || this.chosen === this.codes.floor,
             },
         });
@@ -108,7 +109,8 @@ export class Editor {
             button.setAttribute('aria-keyshortcuts', piece.key);
             const icon = document.createElement('canvas');
             icon.width = icon.height = tile;
-            icon.getContext('2d').drawImage(tiles, piece.code * tile, 0, tile, tile, 0, 0, tile, tile);
+            icon.getContext('2d').drawImage(
+                tiles, piece.code * tile, 0, tile, tile, 0, 0, tile, tile);
             const key = document.createElement('span');
             key.className = 'key';
             key.textContent = piece.key;
@@ -271,8 +273,9 @@ export class Editor {
         } else if (answer.progress) {
             const states = Math.round(answer.progress.states).toLocaleString('en');
             this.factsView.showRating(
-                'rating', `Rating... ${states} configurations and positions, ${
-                              answer.progress.seconds.toFixed(1)} s`);
+                'rating',
+                `Rating... ${states} configurations and positions, ${
+                    answer.progress.seconds.toFixed(1)} s`);
         } else if (answer.outcome === 'solved') {
             this.factsView.showRating('rated', '', answer);
         } else {
@@ -300,8 +303,7 @@ export class Editor {
             this.factsView.showProof(
                 'unsolvable', 'Proven unsolvable: no reachable position is solved.');
         } else {
-            this.factsView.showProof(
-                'unknown', `Not decided within the limits (${answer.stop}).`);
+            this.factsView.showProof('unknown', `Not decided within the limits (${answer.stop}).`);
         }
     }
 
@@ -358,8 +360,8 @@ export class Editor {
     shareLink() {
         const page = new URL(location.href);
         page.hash = '';
-        return linkUrl({kind: 'text', text: this.facts.text, name: `${this.name()}.kvn`}, '',
-                       page.href);
+        return linkUrl(
+            {kind: 'text', text: this.facts.text, name: `${this.name()}.kvn`}, '', page.href);
     }
 
     // Plays the drawing in the game, as a puzzle file of its name.
@@ -480,8 +482,8 @@ export class Editor {
             return true;
         }
         if (event.altKey) return false;
-        const onButton = event.target instanceof HTMLButtonElement ||
-            event.target instanceof HTMLSelectElement;
+        const onButton =
+            event.target instanceof HTMLButtonElement || event.target instanceof HTMLSelectElement;
         const moves = {ArrowUp: [-1, 0], ArrowDown: [1, 0], ArrowLeft: [0, -1], ArrowRight: [0, 1]};
         if (moves[key]) {
             const {row, col} = this.board.cursor;

@@ -66,7 +66,8 @@ export class EditorBoard {
         };
         this.placeCursor();
         this.canvas.setAttribute(
-            'aria-label', `Drawing, ${this.width} x ${this.height}; cursor at row ${
+            'aria-label',
+            `Drawing, ${this.width} x ${this.height}; cursor at row ${
                 this.cursor.row + 1}, column ${this.cursor.col + 1}`);
     }
 

@@ -5,7 +5,8 @@
 const unknown = '\u2014';
 
 function boxesText({large, markedLarge, small, markedSmall}) {
-    return `${large} large, ${markedLarge} marked large, ${small} small, ${markedSmall} marked small`;
+    return `${large} large, ${markedLarge} marked large, ${small} small, ${
+        markedSmall} marked small`;
 }
 
 function factTexts(facts) {
@@ -24,12 +25,11 @@ function factTexts(facts) {
         reader: 'The game reads it.',
         size: `${facts.width} x ${facts.height}`,
         boxes: boxesText(facts.boxes),
-        walls: facts.playerCanLeave ? 'Open: the player can walk out of the rectangle.'
-                                    : 'Closed around the player.',
-        marked: facts.tooManyMarkedSmall
-            ? `More marked small boxes (${markedSmall}) than marked large boxes (${
-                  markedLarge}).`
-            : 'No more marked small boxes than marked large ones.',
+        walls: facts.playerCanLeave ? 'Open: the player can walk out of the rectangle.' :
+                                      'Closed around the player.',
+        marked: facts.tooManyMarkedSmall ?
+            `More marked small boxes (${markedSmall}) than marked large boxes (${markedLarge}).` :
+            'No more marked small boxes than marked large ones.',
         solved: facts.startsSolved ? 'Yes: it starts solved.' : 'No.',
     };
 }
@@ -49,11 +49,11 @@ function measureLines(m, nearDeadEndMoves) {
             percent(m.oneOptionShare)} with only one, ${percent(m.losingShare)} of the options ` +
             'losing',
         `dead end: ${
-            m.nearDeadEnd === null ? `none within ${nearDeadEndMoves} moves`
-                                   : `reachable in ${m.nearDeadEnd} moves`}`,
+            m.nearDeadEnd === null ? `none within ${nearDeadEndMoves} moves` :
+                                     `reachable in ${m.nearDeadEnd} moves`}`,
         `room: ${percent(m.floorShare)} floor, ${percent(m.corridorShare)} of it one-wide, ${
-            m.boxesPer10Floor.toFixed(1)} boxes per 10 floor squares, ${
-            m.wallLines} rows or columns all wall`,
+            m.boxesPer10Floor.toFixed(
+                1)} boxes per 10 floor squares, ${m.wallLines} rows or columns all wall`,
     ];
 }
 
@@ -83,9 +83,8 @@ export class FactsView {
             measures ? `${measures.grade} (score ${measures.score.toFixed(1)})` : text;
         const lines = measures ? measureLines(measures, answer.nearDeadEndMoves) : [];
         element.querySelector('.measures')
-            .replaceChildren(...lines.map((line) => Object.assign(document.createElement('li'), {
-                textContent: line
-            })));
+            .replaceChildren(...lines.map(
+                (line) => Object.assign(document.createElement('li'), {textContent: line})));
         if (measures) {
             element.dataset.grade = measures.grade;
             element.dataset.score = measures.score;

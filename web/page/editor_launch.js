@@ -77,8 +77,7 @@ export function wireEditor({kelvarin, game, playDrawing}) {
     addEventListener('keydown', (event) => {
         if (!editing()) return;
         const target = event.target;
-        const typing = target instanceof HTMLInputElement ||
-            target instanceof HTMLTextAreaElement;
+        const typing = target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement;
         if (typing || document.querySelector('dialog[open]')) return;
         event.stopImmediatePropagation();
         if (editor.key(event)) event.preventDefault();

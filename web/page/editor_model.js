@@ -93,8 +93,8 @@ export class Drawing {
                 for (let col = 0; col < this.width; col++) {
                     const fromRow = row - rowShift;
                     const fromCol = col - colShift;
-                    const kept = fromRow >= 0 && fromCol >= 0 && fromRow < oldHeight &&
-                        fromCol < oldWidth;
+                    const kept =
+                        fromRow >= 0 && fromCol >= 0 && fromRow < oldHeight && fromCol < oldWidth;
                     this.squares[this.index(row, col)] =
                         kept ? old[fromRow * boardSize + fromCol] : this.codes.wall;
                 }

@@ -1,7 +1,12 @@
 // The palette's pieces: the squares a puzzle file can hold, as the game's
 // module lists them, each with the file's own character as its key.
 
-const sideNames = {E: 'east', S: 'south', W: 'west', N: 'north'};
+const sideNames = {
+    E: 'east',
+    S: 'south',
+    W: 'west',
+    N: 'north'
+};
 
 function pieceName(piece) {
     if (piece.wall) return 'Wall';
@@ -14,13 +19,13 @@ function pieceName(piece) {
 }
 
 export function editorPieces(kelvarin) {
-    return kelvarin.editorPieces().map((piece) => ({
-                                           ...piece,
-                                           name: pieceName(piece),
-                                           key: piece.character,
-                                           box: piece.large !== undefined ||
-                                               piece.small !== undefined,
-                                       }));
+    return kelvarin.editorPieces().map(
+        (piece) => ({
+            ...piece,
+            name: pieceName(piece),
+            key: piece.character,
+            box: piece.large !== undefined || piece.small !== undefined,
+        }));
 }
 
 // The codes the drawing needs by name.

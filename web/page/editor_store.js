@@ -98,7 +98,8 @@ export class DrawingStore {
         return this.update((data) => {
             // Defined, not assigned, so that any name is a name.
             Object.defineProperty(
-                data.kept, name, {value: rows, enumerable: true, writable: true, configurable: true});
+                data.kept, name,
+                {value: rows, enumerable: true, writable: true, configurable: true});
         });
     }
 

@@ -23,11 +23,15 @@ const scratch = mkdtempSync(path.join(tmpdir(), 'kelvarin-editor-'));
 const optimum = JSON.parse(readFileSync(path.join(pageDir, 'builtin-optimum.json'), 'utf8'));
 
 async function openEditor(t, options = {}) {
-    const page = await browser.open({permissions: ['clipboard-read', 'clipboard-write'], ...options});
+    const page =
+        await browser.open({permissions: ['clipboard-read', 'clipboard-write'], ...options});
     t.after(async () => {
         await page.context().close();
         assert.deepEqual(page.errors, [], 'errors on the page\'s console');
     });
+    // Edit is among the game's commands, behind the menu on a phone.
+    const menu = page.getByRole('button', {name: 'Menu', exact: true});
+    if (await menu.isVisible()) await menu.click();
     await page.getByRole('button', {name: 'Edit', exact: true}).click();
     await page.waitForSelector('#editor[data-ready]');
     return page;
@@ -69,9 +73,13 @@ async function newRoom(page, width, height) {
 // The square's middle, in the page's coordinates.
 async function squarePoint(page, row, col) {
     const box = await page.locator('#editor-board').boundingBox();
-    const {width, height} = await page.locator('#editor-board').evaluate(
-        (canvas) => ({width: canvas.width / 53, height: canvas.height / 53}));
-    return {x: box.x + ((col + 0.5) * box.width) / width, y: box.y + ((row + 0.5) * box.height) / height};
+    const {width, height} =
+        await page.locator('#editor-board')
+            .evaluate((canvas) => ({width: canvas.width / 53, height: canvas.height / 53}));
+    return {
+        x: box.x + ((col + 0.5) * box.width) / width,
+        y: box.y + ((row + 0.5) * box.height) / height
+    };
 }
 
 async function clickSquare(page, row, col, options) {
@@ -93,8 +101,10 @@ test('built-in 1 drawn with the keys alone has the built-in\'s proven optimum', 
     await page.keyboard.press('Tab');
     // The new room takes the focus to the board.
     await page.keyboard.press('Enter');
-    const keys = ['ArrowDown', 'ArrowDown', 'ArrowRight', 'H', ' ', 'ArrowRight', '@', ' ',
-        'ArrowRight', 'C', ' '];
+    const keys = [
+        'ArrowDown', 'ArrowDown', 'ArrowRight', 'H', ' ', 'ArrowRight', '@', ' ', 'ArrowRight', 'C',
+        ' '
+    ];
     for (const key of keys) await page.keyboard.press(key);
     const shown = await untilVerdict(page, 'solvable', 'the verdict');
     assert.equal(shown.moves, optimum[1]);
@@ -106,11 +116,13 @@ test('built-in 1 drawn with the keys alone has the built-in\'s proven optimum', 
             solved: 'No.',
         });
     assert.equal(shown.boxes, '0 large, 1 marked large, 0 small, 1 marked small');
-    const rated = await until(() => page.locator('[data-fact="rating"]').evaluate(
-        (value) => value.dataset.state === 'rated' && {
-            grade: value.dataset.grade,
-            text: value.textContent,
-        }), 'the rating', 15000);
+    const rated = await until(
+        () => page.locator('[data-fact="rating"]')
+                  .evaluate((value) => value.dataset.state === 'rated' && {
+                      grade: value.dataset.grade,
+                      text: value.textContent,
+                  }),
+        'the rating', 15000);
     const cli = JSON.parse(execFileSync(
         cliPath, ['rate', '--builtin', '1', '--threads', '1', '--json'], {encoding: 'utf8'}));
     assert.equal(rated.grade, cli.measures.grade);
@@ -207,22 +219,31 @@ test('undo and redo of edits, resizing at every side, right-click clears', async
     await resize('Add a column at the right');
     assert.equal(await puzzleText(page), '#####\n#####\n##@f#\n#####\n');
     assert.equal((await facts(page)).size, '5 x 4');
-    for (let undo = 0; undo < 6; undo++) await page.getByRole('button', {name: 'Undo edit'}).click();
+    for (let undo = 0; undo < 6; undo++)
+        await page.getByRole('button', {name: 'Undo edit'}).click();
     assert.equal(await puzzleText(page), '####\n#@f#\n####\n');
     await page.getByRole('button', {name: 'Redo edit'}).click();
     assert.equal(await puzzleText(page), '####\n####\n#@f#\n####\n');
 });
 
-const solution = (number) => JSON.parse(execFileSync(
-    cliPath, ['solve', '--builtin', String(number), '--json'], {encoding: 'utf8'})).solution;
-const arrows = {u: 'ArrowUp', d: 'ArrowDown', l: 'ArrowLeft', r: 'ArrowRight'};
-const letterKey = (letter) => arrows[{N: 'u', S: 'd', W: 'l', E: 'r'}[letter] ?? letter.toLowerCase()];
+const solution = (number) =>
+    JSON.parse(execFileSync(
+                   cliPath, ['solve', '--builtin', String(number), '--json'], {encoding: 'utf8'}))
+        .solution;
+const arrows = {
+    u: 'ArrowUp',
+    d: 'ArrowDown',
+    l: 'ArrowLeft',
+    r: 'ArrowRight'
+};
+const letterKey = (letter) =>
+    arrows[{N: 'u', S: 'd', W: 'l', E: 'r'}[letter] ?? letter.toLowerCase()];
 
 test('a file opened in the editor, test played to the end, and back to the drawing', async (t) => {
     const page = await openEditor(t);
     const text = '#####\n#---#\n#H@C#\n#---#\n#####\n';
-    await page.locator('#editor-file').setInputFiles(
-        {name: 'first.kvn', mimeType: 'text/plain', buffer: Buffer.from(text)});
+    await page.locator('#editor-file')
+        .setInputFiles({name: 'first.kvn', mimeType: 'text/plain', buffer: Buffer.from(text)});
     await untilEqual(() => page.locator('#editor-name').inputValue(), 'first', 'the file\'s name');
     // Drawn on, then taken back, so that Redo has something after test play.
     await piece(page, 'Wall').click();
@@ -233,8 +254,10 @@ test('a file opened in the editor, test played to the end, and back to the drawi
     await page.getByRole('button', {name: 'Test play'}).click();
     await untilEqual(() => title(page), 'Kelvarin [first.kvn] [5 x 5] (0 moves)', 'test play');
     for (const letter of solution(1)) await page.keyboard.press(letterKey(letter));
-    const notice = await until(() => page.locator('#notice').evaluate(
-        (dialog) => dialog.open && dialog.querySelector('.caption').textContent), 'the notice');
+    const notice = await until(
+        () => page.locator('#notice').evaluate(
+            (dialog) => dialog.open && dialog.querySelector('.caption').textContent),
+        'the notice');
     assert.match(notice, /Congratulations|Solved/);
     await page.keyboard.press('Enter');
     await page.getByRole('button', {name: 'Back to Edit'}).click();
@@ -245,29 +268,68 @@ test('a file opened in the editor, test played to the end, and back to the drawi
     assert.equal(await title(page), `Kelvarin [first.kvn] [5 x 5] (${solution(1).length} moves)`);
 });
 
-test('a downloaded drawing opens in Play, and the puzzle being played starts a drawing', async (t) => {
-    const page = await openEditor(t);
-    await newRoom(page, 6, 4);
-    await piece(page, 'Player').click();
-    await clickSquare(page, 1, 1);
-    await piece(page, 'Marked small box open west').click();
-    await clickSquare(page, 2, 4);
-    await piece(page, 'Marked large box open east').click();
-    await clickSquare(page, 2, 1);
-    await page.locator('#editor-name').fill('my room');
-    const download = page.waitForEvent('download');
-    await page.getByRole('button', {name: 'Download .kvn'}).click();
-    const file = await download;
-    assert.equal(file.suggestedFilename(), 'my room.kvn');
-    const saved = path.join(scratch, 'my room.kvn');
-    await file.saveAs(saved);
-    assert.equal(readFileSync(saved, 'latin1'), '######\n#@---#\n#A--G#\n######\n');
+test(
+    'a downloaded drawing opens in Play, and the puzzle being played starts a drawing',
+    async (t) => {
+        const page = await openEditor(t);
+        await newRoom(page, 6, 4);
+        await piece(page, 'Player').click();
+        await clickSquare(page, 1, 1);
+        await piece(page, 'Marked small box open west').click();
+        await clickSquare(page, 2, 4);
+        await piece(page, 'Marked large box open east').click();
+        await clickSquare(page, 2, 1);
+        await page.locator('#editor-name').fill('my room');
+        const download = page.waitForEvent('download');
+        await page.getByRole('button', {name: 'Download .kvn'}).click();
+        const file = await download;
+        assert.equal(file.suggestedFilename(), 'my room.kvn');
+        const saved = path.join(scratch, 'my room.kvn');
+        await file.saveAs(saved);
+        assert.equal(readFileSync(saved, 'latin1'), '######\n#@---#\n#A--G#\n######\n');
 
-    await page.getByRole('button', {name: 'Play', exact: true}).click();
-    await page.locator('#file-input').setInputFiles(saved);
-    await untilEqual(() => title(page), 'Kelvarin [my room.kvn] [6 x 4] (0 moves)', 'the file');
-    await page.keyboard.press('ArrowRight');
-    await page.getByRole('button', {name: 'Edit', exact: true}).click();
-    await page.getByRole('button', {name: 'Puzzle being played'}).click();
-    assert.equal(await puzzleText(page), '######\n#@---#\n#A--G#\n######\n');
-});
+        await page.getByRole('button', {name: 'Play', exact: true}).click();
+        await page.locator('#file-input').setInputFiles(saved);
+        await untilEqual(() => title(page), 'Kelvarin [my room.kvn] [6 x 4] (0 moves)', 'the file');
+        await page.keyboard.press('ArrowRight');
+        await page.getByRole('button', {name: 'Edit', exact: true}).click();
+        await page.getByRole('button', {name: 'Puzzle being played'}).click();
+        assert.equal(await puzzleText(page), '######\n#@---#\n#A--G#\n######\n');
+    });
+
+test(
+    'on a phone the palette is a bar, the board fits, a tap places, a long press clears',
+    async (t) => {
+        const page = await openEditor(t, {
+            contextOptions: {
+                viewport: {width: 390, height: 844},
+                deviceScaleFactor: 3,
+                hasTouch: true,
+                isMobile: true
+            },
+        });
+        await newRoom(page, 12, 12);
+        const palette = await page.locator('.editor-palette').boundingBox();
+        assert.ok(
+            palette.y + palette.height <= 844 && palette.y > 844 - 120, JSON.stringify(palette));
+        assert.ok(palette.height < 80, 'one row of pieces');
+        const board = await page.locator('#editor-board').boundingBox();
+        assert.ok(board.x >= 0 && board.x + board.width <= 390, JSON.stringify(board));
+        for (const button of await page.locator('.editor-palette button').all()) {
+            const box = await button.boundingBox();
+            assert.ok(box.width >= 44 && box.height >= 44, JSON.stringify(box));
+        }
+
+        await page.locator('.editor-palette').getByRole('button', {name: 'Player'}).tap();
+        const {x, y} = await squarePoint(page, 5, 5);
+        await page.touchscreen.tap(x, y);
+        await untilEqual(
+            async () => (await facts(page)).reader, 'The game reads it.', 'the player');
+        // A long press: the finger stays down past half a second.
+        const touch = await page.context().newCDPSession(page);
+        await touch.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y}]});
+        await untilEqual(
+            async () => (await facts(page)).reader, 'Not read: The puzzle has no player ("@").',
+            'the square cleared');
+        await touch.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    });

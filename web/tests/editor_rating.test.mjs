@@ -10,8 +10,7 @@ import {cliPath, nodeModulePath, repoRoot} from './paths.mjs';
 
 const require = createRequire(import.meta.url);
 const kelvarin = await require(nodeModulePath)();
-const rating =
-    await require(path.join(repoRoot, 'build/web-wasm/node/kelvarin-rating-node.cjs'))();
+const rating = await require(path.join(repoRoot, 'build/web-wasm/node/kelvarin-rating-node.cjs'))();
 
 function builtinPosition(number) {
     const game = new kelvarin.WebGame();
@@ -29,7 +28,8 @@ const rounded = (measures) => Object.fromEntries(Object.entries(measures).map(
 test('built-in puzzles rate as kelvarin-cli rate rates them', () => {
     for (const number of [1, 2, 17]) {
         const cli = JSON.parse(execFileSync(
-            cliPath, ['rate', '--builtin', String(number), '--threads', '1', '--json'], {encoding: 'utf8'}));
+            cliPath, ['rate', '--builtin', String(number), '--threads', '1', '--json'],
+            {encoding: 'utf8'}));
         const answer = rating.ratePosition(
             builtinPosition(number), {seconds: 60, memoryBytes: 1 << 30}, () => {});
         assert.equal(answer.outcome, 'solved', `built-in ${number}`);

@@ -56,8 +56,9 @@ test('every drawing up to 50 x 50 reads back as drawn', () => {
             const read = module.readSquares();
             for (let index = 0; index < read.length; index++) {
                 if (read[index] !== drawing.squares[index]) {
-                    assert.fail(`${where}: square ${index} drawn ${drawing.squares[index]}, ` +
-                                `read ${read[index]}\n${facts.text}`);
+                    assert.fail(
+                        `${where}: square ${index} drawn ${drawing.squares[index]}, ` +
+                        `read ${read[index]}\n${facts.text}`);
                 }
             }
             for (const code of drawing.squares.subarray(0, squares)) seen.add(code);
