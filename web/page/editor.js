@@ -150,17 +150,7 @@ export class Editor {
     // --- Edits ---------------------------------------------------------
 
     // A click on a square that holds the chosen box already turns it.
-    // The chosen piece turns with it, so that each click turns it again.
-    placeAt(row, col) {
-        const here = this.drawing.at(row, col);
-        if (here !== this.chosen) {
-            this.change(() => this.drawing.place(row, col, this.chosen));
-            return;
-        }
-        const turned = this.kelvarin.turnedBox(here);
-        this.choose(turned);
-        this.change(() => this.drawing.place(row, col, turned));
-    }
+    placeAt(row, col) { this.change(() => this.drawing.place(row, col, this.chosen)); }
 
     turnAtCursor() {
         const {row, col} = this.board.cursor;

@@ -91,7 +91,7 @@ const piece = (page, name) => page.getByRole('button', {name, exact: true});
 
 test('built-in 1 drawn with the keys alone has the built-in\'s proven optimum', async (t) => {
     const page = await openEditor(t);
-    // From the Edit button, Tab reaches the room's size.
+    // Keys alone from the room's width field on.
     await page.locator('#editor-width').focus();
     await page.keyboard.press('Control+a');
     await page.keyboard.type('5');
@@ -101,9 +101,11 @@ test('built-in 1 drawn with the keys alone has the built-in\'s proven optimum', 
     await page.keyboard.press('Tab');
     // The new room takes the focus to the board.
     await page.keyboard.press('Enter');
+    // A wall placed and cleared, the boxes and the player placed, the
+    // marked large box turned from east to west.
     const keys = [
-        'ArrowDown', 'ArrowDown', 'ArrowRight', 'H', ' ', 'ArrowRight', '@', ' ', 'ArrowRight', 'C',
-        ' '
+        'ArrowDown', 'ArrowRight', '#', ' ', 'Delete', 'ArrowDown', 'H', ' ', 'ArrowRight', '@',
+        ' ', 'ArrowRight', 'A', ' ', 'o', 'o'
     ];
     for (const key of keys) await page.keyboard.press(key);
     const shown = await untilVerdict(page, 'solvable', 'the verdict');
@@ -127,6 +129,7 @@ test('built-in 1 drawn with the keys alone has the built-in\'s proven optimum', 
         cliPath, ['rate', '--builtin', '1', '--threads', '1', '--json'], {encoding: 'utf8'}));
     assert.equal(rated.grade, cli.measures.grade);
     assert.match(rated.text, /moves: 5 at the fewest, 60% of them walking/);
+    assert.equal(await puzzleText(page), '#####\n#---#\n#H@C#\n#---#\n#####\n');
     // The game's own keys do nothing in the editor.
     assert.equal(await title(page), 'Kelvarin [Built-in Puzzle # 1] [5 x 5] (0 moves)');
 });
@@ -136,9 +139,12 @@ test('built-in 3 drawn with the mouse: placing, painting walls, turning a box', 
     await newRoom(page, 5, 5);
     await piece(page, 'Player').click();
     await clickSquare(page, 1, 1);
-    // A marked large box placed open east, then clicked to turn it to north.
+    // A marked large box placed open east, then turned to north; the
+    // cursor stands where the box was placed.
     await piece(page, 'Marked large box open east').click();
-    for (let click = 0; click < 4; click++) await clickSquare(page, 2, 2);
+    await clickSquare(page, 2, 2);
+    await clickSquare(page, 2, 2);
+    for (let turn = 0; turn < 3; turn++) await page.getByRole('button', {name: 'Turn box'}).click();
     await piece(page, 'Marked small box open north').click();
     await clickSquare(page, 3, 1);
     await piece(page, 'Large box open west').click();
@@ -333,3 +339,57 @@ test(
             'the square cleared');
         await touch.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
     });
+
+async function dropOnEditor(page, name, text) {
+    await page.evaluate(({fileName, content}) => {
+        const data = new DataTransfer();
+        data.items.add(new File([content], fileName));
+        const board = document.getElementById('editor-board');
+        for (const type of ['dragenter', 'dragover', 'drop']) {
+            board.dispatchEvent(
+                new DragEvent(type, {dataTransfer: data, bubbles: true, cancelable: true}));
+        }
+    }, {fileName: name, content: text});
+}
+
+test('drawings come back with the page, kept ones under their names', async (t) => {
+    const page = await openEditor(t);
+    // A file dropped on the editor opens there, not in the game.
+    await dropOnEditor(page, 'dropped.kvn', '####\n#@e#\n####\n');
+    await untilEqual(() => page.locator('#editor-name').inputValue(), 'dropped', 'the drop');
+    assert.equal(await title(page), 'Kelvarin [Built-in Puzzle # 1] [5 x 5] (0 moves)');
+    await page.getByRole('button', {name: 'Keep in this browser'}).click();
+    await dropOnEditor(page, 'bad.kvn', '####\n#-e#\n####\n');
+    await untilEqual(
+        () => page.locator('.editor-message').textContent(),
+        'bad.kvn not opened: The puzzle has no player ("@").', 'the reader\'s reason');
+    await newRoom(page, 3, 3);
+    await page.locator('#editor-name').fill('small');
+    await page.locator('#editor-name').press('Tab');
+
+    await page.reload();
+    await page.waitForSelector('#editor[data-ready]');
+    assert.equal(await page.locator('#editor-name').inputValue(), 'small');
+    assert.equal(await puzzleText(page), '###\n#-#\n###\n');
+    await page.locator('#editor-kept').selectOption('dropped');
+    await page.getByRole('button', {name: 'Open kept'}).click();
+    assert.equal(await puzzleText(page), '####\n#@e#\n####\n');
+});
+
+test('with storage refused the editor draws, proves and plays all the same', async (t) => {
+    const page = await openEditor(t, {
+        initScript: () => {
+            Object.defineProperty(window, 'localStorage', {
+                get() { throw new DOMException('refused', 'SecurityError'); },
+            });
+        },
+    });
+    await dropOnEditor(page, 'first.kvn', '#####\n#---#\n#H@C#\n#---#\n#####\n');
+    assert.equal((await untilVerdict(page, 'solvable', 'the verdict')).moves, optimum[1]);
+    await page.getByRole('button', {name: 'Keep in this browser'}).click();
+    assert.deepEqual(
+        await page.locator('#editor-kept option').allTextContents(), ['first'],
+        'kept for this page');
+    await page.getByRole('button', {name: 'Test play'}).click();
+    await untilEqual(() => title(page), 'Kelvarin [first.kvn] [5 x 5] (0 moves)', 'test play');
+});
