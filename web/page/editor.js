@@ -281,6 +281,9 @@ export class Editor {
             this.factsView.showProof(
                 'searching',
                 `Deciding... ${states} positions, ${answer.progress.seconds.toFixed(1)} s`);
+        } else if (answer.outcome === 'solved' && answer.optimal === false) {
+            this.factsView.showProof(
+                'unknown', `Solvable: a solution of ${answer.moves} moves, not proven fewest.`);
         } else if (answer.outcome === 'solved') {
             const boxMoves = this.kelvarin.boxMoveCount(answer.solution);
             this.factsView.showProof(

@@ -8,6 +8,8 @@ import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
+import {parseLink} from '../page/links.js';
+
 import {Browser, title, until, untilEqual} from './browser.mjs';
 import {cliPath, pageDir} from './paths.mjs';
 
@@ -293,6 +295,16 @@ test(
         const saved = path.join(scratch, 'my room.kvn');
         await file.saveAs(saved);
         assert.equal(readFileSync(saved, 'latin1'), '######\n#@---#\n#A--G#\n######\n');
+        await page.evaluate(() => navigator.clipboard.writeText(''));
+        await page.getByRole('button', {name: 'Copy share link'}).click();
+        const link = new URL(
+            await until(() => page.evaluate(() => navigator.clipboard.readText()), 'the link'));
+        assert.equal(link.origin + link.pathname, new URL(browser.url).href);
+        assert.deepEqual(parseLink(link.hash).puzzle, {
+            kind: 'text',
+            text: '######\n#@---#\n#A--G#\n######\n',
+            name: 'my room.kvn',
+        });
 
         await page.getByRole('button', {name: 'Play', exact: true}).click();
         await page.locator('#file-input').setInputFiles(saved);
