@@ -8,8 +8,11 @@
 // enough for every built-in and collection puzzle.
 const limits = {
     seconds: 20,
-    memoryBytes: 512 * 1024 * 1024
+    memoryBytes: 1024 * 1024 * 1024
 };
+// A module's memory never shrinks: a worker that searched this long may
+// hold much of the limit, and is replaced to give it back.
+const longSearchSeconds = 1;
 
 export const solverWorker = new URL('./solver_worker.js', import.meta.url);
 export const ratingWorker = new URL('./editor_rating_worker.js', import.meta.url);
@@ -64,6 +67,10 @@ export class Prover {
             this.answer({progress});
         } else {
             this.busy = false;
+            if (result.seconds > longSearchSeconds) {
+                this.worker.terminate();
+                this.worker = this.newWorker();
+            }
             this.answer(result);
         }
     }
