@@ -144,7 +144,7 @@ std::string_view PuzzleFileResultText(PuzzleFileResult result) {
         case PuzzleFileResult::NoPlayer:
             return "The puzzle has no player (\"@\").";
         case PuzzleFileResult::TooLarge:
-            return "the file is too large to be a puzzle";
+            return "The file is too large to be a puzzle.";
     }
     return "";
 }

@@ -301,7 +301,7 @@ def a_file_that_never_ends_is_refused_and_the_game_kept(game):
     player.open_file(endless)
     caption, text = player.message_box()
     expect_equal(caption, "Puzzle not loaded", "the caption of the box")
-    if windows_path(endless) not in text or "the file is too large to be a puzzle" not in text:
+    if windows_path(endless) not in text or "The file is too large to be a puzzle." not in text:
         raise Failure(f"the box does not name the file and the reason: {text!r}")
     player.dismiss(caption)
     player.expect()

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -62,7 +63,16 @@ TEST_F(CliHostileInput, EveryCaseEndsWithItsStatusAndReason) {
         std::string reason;
     };
     const Case cases[] = {
-        {"run --file /dev/zero", "/dev/null", 1, "the file is too large to be a puzzle"},
+        {"run --file /dev/zero", "/dev/null", 1,
+         "error: /dev/zero: The file is too large to be a puzzle.\n"},
+        // The game's words, then the system's reason.
+        {"run --file " + Path("none.kvn"), "/dev/null", 1,
+         "error: " + Path("none.kvn") +
+             ": The file cannot be opened. No such file or directory.\n"},
+        {"solve --file " + folder.string(), "/dev/null", 1,
+         "error: " + folder.string() + ": The file cannot be opened. Is a directory.\n"},
+        {"check --file " + folder.string(), "/dev/stdout", 1,
+         "reader: not accepted: The file cannot be opened. Is a directory.\n"},
         {"run --builtin 1 --script-file " + folder.string(), "/dev/null", 1, "Is a directory"},
         {"run --builtin 1 --script-file /dev/zero", "/dev/null", 1, "larger than 64 MiB"},
         {"run --builtin 1 --script-file " + Path("none"), "/dev/null", 1, "No such file"},
@@ -110,11 +120,61 @@ TEST_F(CliHostileInput, EveryCaseEndsWithItsStatusAndReason) {
          "error: /dev/null: it is there and is not a folder\n"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
         const Outcome outcome = RunCli(c.arguments, c.out);
         EXPECT_EQ(outcome.status, c.status) << c.arguments << " > " << c.out;
         EXPECT_NE(outcome.errors.find(c.reason), std::string::npos)
             << c.arguments << " > " << c.out << ": " << outcome.errors;
     }
+}
+
+// A named pipe that no one writes to would hold a reader for ever: a puzzle
+// file is refused unopened (it is read again on Reload), a script file
+// reads as empty.
+TEST_F(CliHostileInput, ANamedPipeWithNoWriterIsNoHang) {
+    const std::string pipe = Path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string refused = "The file cannot be opened. It is a named pipe, not a file.";
+    struct Case {
+        std::string arguments;
+        std::string out;
+        int status;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"run --file " + pipe, "/dev/null", 1, "error: " + pipe + ": " + refused + "\n"},
+        {"solve --file " + pipe, "/dev/null", 1, "error: " + pipe + ": " + refused + "\n"},
+        {"check --file " + pipe, "/dev/stdout", 1,
+         "puzzle: " + pipe + "\nreader: not accepted: " + refused + "\n"},
+        {"rate --file " + pipe, "/dev/null", 1, "kelvarin-cli: " + refused + "\n"},
+        {"run --builtin 1 --script-file " + pipe + " --json", "/dev/null", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = RunCli(c.arguments, c.out);
+        EXPECT_EQ(outcome.status, c.status) << c.arguments;
+        EXPECT_EQ(outcome.errors, c.said) << c.arguments;
+    }
+    // A pipe that is written to is read as a script.
+    const Outcome piped =
+        RunCli("run --builtin 1 --script-file /dev/stdin --json", "/dev/stdout", "printf uldrr | ");
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_NE(piped.errors.find("\"solved\":true"), std::string::npos) << piped.errors;
+}
+
+// A file the user may not read names the system's reason. Root reads any
+// file of its own, but not a setting the kernel lets it only write.
+TEST_F(CliHostileInput, AnUnreadableFileSaysPermissionDenied) {
+    std::string locked = Path("locked.kvn");
+    std::ofstream(locked) << "#####\n#@ C#\n#####\n";
+    fs::permissions(locked, fs::perms::none);
+    if (::access(locked.c_str(), R_OK) == 0) locked = "/proc/sys/vm/drop_caches";
+    if (::access(locked.c_str(), R_OK) == 0 || errno != EACCES) {
+        GTEST_SKIP() << "no file here that this user may not read";
+    }
+    const Outcome outcome = RunCli("run --file " + locked);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.errors,
+              "error: " + locked + ": The file cannot be opened. Permission denied.\n");
 }
 
 TEST_F(CliHostileInput, BuiltinNumbersAreDecimal) {

@@ -307,8 +307,9 @@ TEST(CliCheck, ReportsAFileTheReaderRejectsInTheGamesWords) {
         std::string path;
         std::string reason;
     };
-    const Case cases[] = {{"/nonexistent/x.kvn", "The file cannot be opened."},
-                          {noPlayer.path(), "The puzzle has no player (\"@\")."}};
+    const Case cases[] = {
+        {"/nonexistent/x.kvn", "The file cannot be opened. No such file or directory."},
+        {noPlayer.path(), "The puzzle has no player (\"@\")."}};
     for (const Case& c : cases) {
         const CliResult json = RunCli("check --file " + c.path + " --json");
         EXPECT_EQ(json.status, 1);

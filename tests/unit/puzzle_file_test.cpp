@@ -179,7 +179,7 @@ TEST_F(PuzzleFileOnDisk, AFileThatNeverEndsIsReportedAsTooLarge) {
     EXPECT_EQ(LoadPuzzleFile(*game, "/dev/zero"), PuzzleFileResult::TooLarge);
     EXPECT_EQ(std::memcmp(before.get(), game.get(), sizeof(GameState)), 0);
     EXPECT_EQ(PuzzleFileResultText(PuzzleFileResult::TooLarge),
-              "the file is too large to be a puzzle");
+              "The file is too large to be a puzzle.");
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "puzzle_options.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -29,10 +33,23 @@ bool CannotRead(std::string& error) {
     return false;
 }
 
+// Opens a file to read without waiting for a writer: a named pipe that
+// no one writes to reads as empty instead of holding the program for ever.
+std::FILE* OpenWithoutWaiting(const std::string& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return nullptr;
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    std::FILE* file = flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) < 0
+                          ? nullptr
+                          : ::fdopen(descriptor, "rb");
+    if (!file) ::close(descriptor);
+    return file;
+}
+
 // Reads the script file whole, or says why not: it cannot be opened or
 // read (a directory, a device that fails), or it is above the size limit.
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    const std::unique_ptr<std::FILE, FileCloser> file(OpenWithoutWaiting(path));
     if (!file) return CannotRead(error);
     text.clear();
     std::array<char, 1 << 16> chunk;
@@ -80,6 +97,39 @@ CLI::Validator BuiltinNumberValidator() {
         "1.." + std::to_string(BuiltinPuzzleCount));
 }
 
+// Why a puzzle file is refused before the reader opens it: a pipe or a
+// socket could hold the reader for ever, and a puzzle is read again on
+// Reload, so it must be a file (or a device, which the reader bounds).
+std::string NotAFile(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return "";
+    if (S_ISFIFO(status.st_mode)) return "It is a named pipe, not a file.";
+    if (S_ISSOCK(status.st_mode)) return "It is a socket, not a file.";
+    return "";
+}
+
+// The system's reason the reader could not open or read the file, asked
+// again once it has failed; empty when the file now reads.
+std::string SystemReason(const std::string& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return std::strerror(errno);
+    char byte = 0;
+    const bool failed = ::read(descriptor, &byte, 1) < 0;
+    const int error = errno;
+    ::close(descriptor);
+    return failed ? std::strerror(error) : "";
+}
+
+// The game's own words, then, where they are "cannot be opened", the
+// system's reason as a sentence of its own.
+std::string RejectionText(PuzzleFileResult result, const std::string& path) {
+    std::string text(PuzzleFileResultText(result));
+    if (result != PuzzleFileResult::CannotOpen) return text;
+    const std::string reason = SystemReason(path);
+    if (!reason.empty()) text += " " + reason + ".";
+    return text;
+}
+
 }  // namespace
 
 bool SetUpPuzzle(const PuzzleOptions& options, GameState& game, ShellState& shell,
@@ -95,9 +145,13 @@ bool SetUpPuzzle(const PuzzleOptions& options, GameState& game, ShellState& shel
         return false;
     }
     std::copy(options.file.begin(), options.file.end(), path.begin());
+    if (const std::string why = NotAFile(options.file); !why.empty()) {
+        reason = std::string(PuzzleFileResultText(PuzzleFileResult::CannotOpen)) + " " + why;
+        return false;
+    }
     const PuzzleFileResult result = OpenPuzzleFile(game, shell, path);
     if (result == PuzzleFileResult::Loaded) return true;
-    reason = PuzzleFileResultText(result);
+    reason = RejectionText(result, options.file);
     return false;
 }
 

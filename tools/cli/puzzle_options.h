@@ -28,7 +28,9 @@ void AddPuzzleOptions(CLI::App& command, PuzzleOptions& options);
 
 // Sets the puzzle up with the same commands as the game's "Select Puzzle"
 // and Open puzzle. On failure answers false and puts the reason in reason:
-// for a file the game rejects, the game's own words.
+// for a file the game rejects, the game's own words, and after "The file
+// cannot be opened." the system's reason. A named pipe or a socket is
+// refused unopened.
 bool SetUpPuzzle(const PuzzleOptions& options, GameState& game, ShellState& shell,
                  std::string& reason);
 
