@@ -140,11 +140,26 @@ export class Editor {
         return canvas;
     }
 
+    // The palette is one stop of the Tab key, at the chosen piece; the
+    // arrow keys go along it.
     choose(code) {
         this.chosen = code;
         for (const button of this.root.querySelectorAll('[data-piece]')) {
-            button.setAttribute('aria-pressed', String(Number(button.dataset.piece) === code));
+            const chosen = Number(button.dataset.piece) === code;
+            button.setAttribute('aria-pressed', String(chosen));
+            button.tabIndex = chosen ? 0 : -1;
         }
+    }
+
+    choiceKey(event) {
+        const step = {ArrowLeft: -1, ArrowUp: -1, ArrowRight: 1, ArrowDown: 1}[event.key];
+        if (!step) return false;
+        const buttons = [...this.root.querySelectorAll('[data-piece]')];
+        const at = buttons.indexOf(event.target);
+        const next = buttons[(at + step + buttons.length) % buttons.length];
+        this.choose(Number(next.dataset.piece));
+        next.focus();
+        return true;
     }
 
     // --- Edits ---------------------------------------------------------
@@ -477,6 +492,7 @@ export class Editor {
         if (event.altKey) return false;
         const onButton =
             event.target instanceof HTMLButtonElement || event.target instanceof HTMLSelectElement;
+        if (event.target.dataset?.piece !== undefined && this.choiceKey(event)) return true;
         const moves = {ArrowUp: [-1, 0], ArrowDown: [1, 0], ArrowLeft: [0, -1], ArrowRight: [0, 1]};
         if (moves[key]) {
             const {row, col} = this.board.cursor;

@@ -92,9 +92,19 @@ async function clickSquare(page, row, col, options) {
 const piece = (page, name) => page.getByRole('button', {name, exact: true});
 
 test('built-in 1 drawn with the keys alone has the built-in\'s proven optimum', async (t) => {
-    const page = await openEditor(t);
-    // Keys alone from the room's width field on.
-    await page.locator('#editor-width').focus();
+    const page = await browser.open({permissions: ['clipboard-read', 'clipboard-write']});
+    t.after(async () => {
+        await page.context().close();
+        assert.deepEqual(page.errors, [], 'errors on the page\'s console');
+    });
+    await page.getByRole('button', {name: 'Edit', exact: true}).focus();
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#editor[data-ready]');
+    // The editor opens on the board; back along the Tab order to the room's width.
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    await untilEqual(focused, 'editor-board', 'the board focused');
+    for (let back = 0; back < 6; back++) await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'editor-width');
     await page.keyboard.press('Control+a');
     await page.keyboard.type('5');
     await page.keyboard.press('Tab');
@@ -103,11 +113,13 @@ test('built-in 1 drawn with the keys alone has the built-in\'s proven optimum', 
     await page.keyboard.press('Tab');
     // The new room takes the focus to the board.
     await page.keyboard.press('Enter');
-    // A wall placed and cleared, the boxes and the player placed, the
-    // marked large box turned from east to west.
+    // The player chosen along the palette, a wall placed and cleared, the
+    // boxes chosen by their keys, the marked large box turned east to west.
     const keys = [
-        'ArrowDown', 'ArrowRight', '#', ' ', 'Delete', 'ArrowDown', 'H', ' ', 'ArrowRight', '@',
-        ' ', 'ArrowRight', 'A', ' ', 'o', 'o'
+        'Shift+Tab',  'ArrowRight', 'Tab',     'ArrowDown', 'ArrowDown',  'ArrowRight',
+        'ArrowRight', ' ',          'ArrowUp', 'ArrowLeft', '#',          ' ',
+        'Delete',     'ArrowDown',  'H',       ' ',         'ArrowRight', 'ArrowRight',
+        'A',          ' ',          'o',       'o'
     ];
     for (const key of keys) await page.keyboard.press(key);
     const shown = await untilVerdict(page, 'solvable', 'the verdict');
