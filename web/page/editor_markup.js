@@ -1,11 +1,9 @@
 // The editor's part of the page.
 
 export const editorMarkup = `
-<div class="editor-bar">
+<div class="editor-start" role="group" aria-label="Start from">
   <h2>Editor</h2>
   <button type="button" data-mode="play">Play</button>
-</div>
-<div class="editor-start" role="group" aria-label="Start from">
   <label>Width <input id="editor-width" type="number" inputmode="numeric" value="7"></label>
   <label>Height <input id="editor-height" type="number" inputmode="numeric" value="7"></label>
   <button type="button" data-editor="new-room">New empty room</button>
