@@ -51,6 +51,20 @@ export class Chooser {
         this.refresh();
     }
 
+    optimal(id) { return this.entries.find(({entry}) => entry.id === id)?.entry.optimal; }
+
+    // The first puzzle after the one with this id, in the chooser's order
+    // and round to the start, that is not solved yet; undefined if none.
+    nextUnsolved(id) {
+        const count = this.entries.length;
+        const from = this.entries.findIndex(({entry}) => entry.id === id);
+        for (let step = 1; step <= count; step++) {
+            const {entry} = this.entries[(from + step + count) % count];
+            if (entry.id !== id && this.progress.best(entry.id) === undefined) return entry;
+        }
+        return undefined;
+    }
+
     setCurrent(id) {
         if (id === this.currentId) return;
         this.currentId = id;
@@ -63,6 +77,10 @@ export class Chooser {
             details.textContent = describe(entry, best);
             button.classList.toggle('solved', best !== undefined);
             button.classList.toggle('current', entry.id === this.currentId);
+            if (entry.id === this.currentId)
+                button.setAttribute('aria-current', 'true');
+            else
+                button.removeAttribute('aria-current');
         }
     }
 }

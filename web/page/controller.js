@@ -20,12 +20,15 @@ export class Controller {
     run(command, {select, clipboard} = {}) {
         if (select !== undefined) this.game.answerSelectPuzzle(select);
         if (clipboard !== undefined) this.game.answerClipboard(clipboard);
+        // The command whose effects are being carried out, for the notices.
+        this.lastCommand = command;
         this.game.runCommand(command);
         this.applyEffects();
     }
 
     // Open puzzle with a file's bytes; true when it became the puzzle.
     openFile(name, bytes, origin = 'file') {
+        this.lastCommand = null;
         const loaded = this.game.openFile(name, bytes);
         if (loaded) this.openedFile = {name, bytes, origin};
         const effects = this.applyEffects();

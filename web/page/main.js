@@ -1,5 +1,6 @@
 // The browser edition: sets the game up and draws the board, back at the
 // last position, before the rest of the page is wired to it.
+import {openAddress} from './address.js';
 import {BoardView} from './board_view.js';
 import {kelvarinReady} from './boot.js';
 import {Controller} from './controller.js';
@@ -21,8 +22,10 @@ const controller = new Controller({
 const progress = new Progress();
 const session = new Session({kelvarin, game, controller, view, progress});
 
+// The puzzle the address names, else the one shown last.
 view.hold();
-session.showLast() || session.changed();
+const builtinCount = kelvarin.BUILTIN_PUZZLE_COUNT;
+(await openAddress({session, notices, builtinCount})) || session.showLast() || session.changed();
 view.release();
 
 const {wirePage} = await import('./wiring.js');

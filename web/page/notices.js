@@ -4,6 +4,14 @@ export class Notices {
     constructor(dialog) {
         this.dialog = dialog;
         this.queue = [];
+        // What the page adds to a notice: {extra, action: {label, run}}, or undefined.
+        this.decorate = () => undefined;
+        this.actionButton = dialog.querySelector('.action');
+        this.actionButton.addEventListener('click', () => {
+            const run = this.shown?.action?.run;
+            dialog.close();
+            run?.();
+        });
         dialog.addEventListener('close', () => this.showNext());
     }
 
@@ -13,7 +21,7 @@ export class Notices {
         const same = (other) =>
             other && other.caption === notice.caption && other.text === notice.text;
         if ((this.dialog.open && same(this.shown)) || this.queue.some(same)) return;
-        this.queue.push(notice);
+        this.queue.push({...notice, ...this.decorate(notice)});
         if (!this.dialog.open) this.showNext();
     }
 
@@ -24,6 +32,9 @@ export class Notices {
         this.dialog.querySelector('.caption').textContent = notice.caption;
         // The game ends its lines with a carriage return alone.
         this.dialog.querySelector('.text').textContent = notice.text.replace(/\r\n?/g, '\n');
+        this.dialog.querySelector('.extra').textContent = notice.extra ?? '';
+        this.actionButton.hidden = !notice.action;
+        this.actionButton.textContent = notice.action?.label ?? '';
         this.dialog.dataset.icon = notice.icon;
         this.dialog.showModal();
     }

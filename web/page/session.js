@@ -1,7 +1,13 @@
 // The puzzle shown and its position: each puzzle comes back where the
 // player left it, whether by the chooser, Next and Previous, a link or a new
 // visit, and every change is noted in the progress.
+import {encodePuzzleText} from './links.js';
 import {bytesToText, puzzleId, textToBytes} from './progress.js';
+
+// Two texts of a puzzle file that the game reads as the same board.
+const sameBoard = (text, other) => text === other ||
+    (text !== undefined && other !== undefined &&
+     encodePuzzleText(text) === encodePuzzleText(other));
 
 // The source a puzzle id stands for: {kind, number} or {kind, name}.
 export function sourceOf(id) {
@@ -30,6 +36,9 @@ export class Session {
 
     id() { return puzzleId(this.controller.source()); }
 
+    // The moves played to reach the position shown.
+    appliedMoves() { return this.game.recordedHistory().slice(0, this.game.historyPosition()); }
+
     // The text of the shown puzzle's file, or undefined for a built-in one.
     text() {
         const file = this.controller.openedFile;
@@ -48,7 +57,12 @@ export class Session {
                 this.controller.run(this.kelvarin.IDM_LOAD_BUILTIN, {select: puzzle.number});
                 shown = this.game.currentPuzzle() === puzzle.number;
             } else {
-                shown = this.controller.openFile(puzzle.name, puzzle.bytes, puzzle.kind);
+                // A link's text of a file kept here opens as the file was.
+                const kept = this.progress.position(puzzleId(puzzle))?.text;
+                const text = bytesToText(puzzle.bytes);
+                const bytes =
+                    kept !== undefined && sameBoard(kept, text) ? textToBytes(kept) : puzzle.bytes;
+                shown = this.controller.openFile(puzzle.name, bytes, puzzle.kind);
             }
             if (shown) {
                 this.shownId = this.id();
@@ -80,7 +94,7 @@ export class Session {
     // were undone, so that Redo has them too.
     goBack() {
         const kept = this.progress.position(this.shownId);
-        if (!kept || !kept.history || kept.text !== this.text()) return;
+        if (!kept || !kept.history || !sameBoard(kept.text, this.text())) return;
         this.play(kept.history, kept.position);
     }
 

@@ -1,8 +1,10 @@
 // Everything of the page beyond the first board: keys, buttons, swipes,
 // files, the clipboard, the "Select Puzzle" dialog, the chooser, progress
 // and the solver.
+import {fetchCollectionPuzzle, followAddress} from './address.js';
 import {Chooser} from './chooser.js';
 import {Clipboard} from './clipboard.js';
+import {setUpCompletion} from './completion.js';
 import {wireEditor} from './editor_launch.js';
 import {setUpFiles} from './files.js';
 import {Hints} from './hints.js';
@@ -56,6 +58,15 @@ export function wirePage({kelvarin, game, view, controller, notices, progress, s
     progress.onChange(({changed}) => {
         if (changed) chooser.refresh();
     });
+    setUpCompletion({
+        kelvarin,
+        game,
+        controller,
+        session,
+        chooser,
+        notices,
+        banner: document.getElementById('completion'),
+    });
 
     const hints = new Hints({
         kelvarin,
@@ -65,7 +76,26 @@ export function wirePage({kelvarin, game, view, controller, notices, progress, s
         buttons: {playNext: button('play-next'), cancel: button('cancel-solver')},
     });
 
+    const address = followAddress({session, notices, builtinCount: kelvarin.BUILTIN_PUZZLE_COUNT});
+    async function share() {
+        const link = address.link();
+        try {
+            await navigator.clipboard.writeText(link);
+        } catch {
+            clipboard.showBox(
+                'The browser does not let the page use the clipboard. Copy the link from here:',
+                link, false);
+            return;
+        }
+        const shareButton = button('share');
+        shareButton.textContent = 'Link copied';
+        setTimeout(() => {
+            shareButton.textContent = 'Share';
+        }, 2000);
+    }
+
     const actions = {
+        share,
         copy: () => controller.run(kelvarin.IDM_COPY_SOLUTION),
         paste: () => clipboard.paste(),
         select: showSelectDialog,
@@ -143,10 +173,8 @@ export function wirePage({kelvarin, game, view, controller, notices, progress, s
 
     // The shipped collection: each puzzle is opened as a puzzle file is.
     async function openCollectionPuzzle(name) {
-        const response = await fetch(`puzzles/${encodeURIComponent(name)}`);
-        if (!response.ok) return;
-        session.show(
-            {kind: 'collection', name, bytes: new Uint8Array(await response.arrayBuffer())});
+        const bytes = await fetchCollectionPuzzle(name);
+        if (bytes) session.show({kind: 'collection', name, bytes});
     }
 
     fetch('collection.json').then((response) => response.json()).then(({puzzles}) => {
