@@ -2,7 +2,7 @@
 // puzzle, so that Back and Forward move between puzzles; a link opens the
 // puzzle it names, at its moves when it carries some, or where the player
 // left it. Share copies the link of the puzzle shown with the moves played.
-import {linkFragment, linkUrl, parseLink} from './links.js';
+import {linkFragment, linkUrl, parseLink, shownPuzzleState} from './links.js';
 import {textToBytes} from './progress.js';
 import {sourceOf} from './session.js';
 
@@ -62,9 +62,9 @@ export function followAddress({session, notices, builtinCount}) {
         if (opening || id === shownId) return;
         const fragment = fragmentOf();
         if (shownId === null || location.hash === fragment)
-            history.replaceState(null, '', fragment);
+            history.replaceState(shownPuzzleState, '', fragment);
         else
-            history.pushState(null, '', fragment);
+            history.pushState(shownPuzzleState, '', fragment);
         shownId = id;
     };
     session.onChange(showInAddress);
@@ -80,7 +80,8 @@ export function followAddress({session, notices, builtinCount}) {
             opening = false;
         }
         shownId = session.id();
-        if (location.hash !== fragmentOf()) history.replaceState(null, '', fragmentOf());
+        if (location.hash !== fragmentOf())
+            history.replaceState(shownPuzzleState, '', fragmentOf());
     });
     return {
         link: () => linkUrl(shownPuzzle(session), session.appliedMoves()),

@@ -1,7 +1,7 @@
 // Play and Edit: the two modes of the page. The editor's modules load when
 // it is first opened, or at once when the page was left in the editor.
 import {wasEditing} from './editor_store.js';
-import {parseLink} from './links.js';
+import {openedFromLink} from './links.js';
 
 let editor = null;
 let loading = null;
@@ -95,6 +95,6 @@ export function wireEditor({kelvarin, game, playDrawing}) {
 
     // A link names a puzzle to play; otherwise the page comes back in the
     // mode it was left in.
-    if (wasEditing() && !parseLink(location.hash)) modes.edit();
+    if (wasEditing() && !openedFromLink()) modes.edit();
     return modes;
 }

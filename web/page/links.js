@@ -171,3 +171,17 @@ export function parseLink(fragment) {
     if (moves === null) return null;
     return {puzzle, moves};
 }
+
+// The page marks the history entries it writes itself with this state.
+export const shownPuzzleState = {
+    kelvarinShown: true
+};
+
+// Whether the page was opened from a link naming a puzzle: an address with
+// such a fragment that is not one of the page's own history entries (which
+// a reload keeps, state and all). Read as the page starts, before the page
+// writes its own entry.
+const fromLink = typeof location === 'object' && parseLink(location.hash) !== null &&
+    history.state?.kelvarinShown !== true;
+
+export function openedFromLink() { return fromLink; }
