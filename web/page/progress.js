@@ -202,9 +202,14 @@ export class Progress {
         this.tell();
     }
 
+    // Another tab wrote: what it holds is taken in, and written back with
+    // what this tab holds that it lacks (two tabs writing at once each
+    // write their own), until both hold the same.
     otherTab() {
         const stored = this.read();
-        if (stored && merge(this.data, stored)) this.tell(true);
+        if (!stored) return;
+        if (merge(this.data, stored)) this.tell(true);
+        if (merge(stored, this.data)) this.save();
     }
 
     tell(changed = false) {
