@@ -9,11 +9,14 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "cli_process.h"
 
@@ -198,6 +201,42 @@ TEST_F(CliHostileInput, AFailedPictureKeepsTheFileItWouldReplace) {
     EXPECT_EQ(RunCli("render --builtin 1 --out " + Path("old.png")).status, 0);
     EXPECT_EQ(Contents("old.png").substr(1, 3), "PNG");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+bool HoldsAFileStartingWith(const fs::path& folder, const std::string& start) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind(start, 0) == 0) return true;
+    }
+    return false;
+}
+
+bool HasEnded(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid;
+}
+
+// Ctrl+C, a plain kill or a closed terminal while a picture is written end
+// the program as they would, leaving neither picture nor temporary file.
+TEST_F(CliHostileInput, ASignalWhileWritingAPictureLeavesNoTemporaryFile) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const pid_t pid = kelvarin::test::StartCli(
+            {"render", "--builtin", "9", "--size", "4096x4096", "--out", Path("x.png")},
+            "/dev/null", "/dev/null");
+        ASSERT_GT(pid, 0);
+        // The temporary file is there while the picture, half a second's
+        // work, is written.
+        bool writing = false;
+        while (!writing && !HasEnded(pid)) {
+            writing = HoldsAFileStartingWith(folder, ".x.png.");
+            if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(writing) << "the picture was written before it was seen";
+        ::kill(pid, signal);
+        EXPECT_EQ(kelvarin::test::WaitForCli(pid), -signal);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 0)
+            << signal;
+    }
 }
 
 // A device node named by --out is written in place and never removed.

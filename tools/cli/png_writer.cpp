@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +55,54 @@ bool WriteAndClose(File file, const RgbImage& image, std::string& error) {
     return true;
 }
 
+// Ctrl+C, a plain kill and a closed terminal.
+constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
+
+// The temporary file a signal must not leave behind, while one is written.
+std::array<char, 4096> pendingFile{};
+volatile std::sig_atomic_t filePending = 0;
+
+extern "C" void RemovePendingFileAndEnd(int signal) {
+    if (filePending) ::unlink(pendingFile.data());
+    // Ends the program as the signal would have, once this handler returns.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// For as long as it lives, Ctrl+C, a plain kill or a closed terminal
+// removes the temporary file before ending the program; a signal the
+// program was told to ignore stays ignored.
+class RemovedOnSignal {
+  public:
+    explicit RemovedOnSignal(const std::string& path) {
+        if (path.empty() || path.size() >= pendingFile.size()) return;
+        std::copy(path.begin(), path.end(), pendingFile.begin());
+        pendingFile[path.size()] = '\0';
+        filePending = 1;
+        struct sigaction action {};
+        action.sa_handler = RemovePendingFileAndEnd;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            ::sigaction(kSignals[i], nullptr, &previous_[i]);
+            if (previous_[i].sa_handler != SIG_IGN) ::sigaction(kSignals[i], &action, nullptr);
+        }
+        armed_ = true;
+    }
+    ~RemovedOnSignal() {
+        if (!armed_) return;
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            ::sigaction(kSignals[i], &previous_[i], nullptr);
+        }
+        filePending = 0;
+    }
+    RemovedOnSignal(const RemovedOnSignal&) = delete;
+    RemovedOnSignal& operator=(const RemovedOnSignal&) = delete;
+
+  private:
+    std::array<struct sigaction, kSignals.size()> previous_{};
+    bool armed_ = false;
+};
+
 // The mode a newly created file would get, or that of the file replaced.
 mode_t ModeFor(const std::filesystem::path& target) {
     struct stat existing {};
@@ -71,12 +122,20 @@ bool ReplaceFile(const std::filesystem::path& target, const RgbImage& image, std
     pattern = (target.parent_path() / pattern).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
+    // The signals wait until the file made is known to the handler.
+    sigset_t signals, before;
+    sigemptyset(&signals);
+    for (const int signal : kSignals) sigaddset(&signals, signal);
+    ::sigprocmask(SIG_BLOCK, &signals, &before);
     const int descriptor = ::mkstemp(name.data());
+    const int made = errno;
+    const std::string temporary = descriptor < 0 ? "" : name.data();
+    const RemovedOnSignal removed(temporary);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
     if (descriptor < 0) {
-        error = "cannot create a file in its folder: " + SystemError();
+        error = "cannot create a file in its folder: " + std::string(std::strerror(made));
         return false;
     }
-    const std::string temporary = name.data();
     ::fchmod(descriptor, ModeFor(target));
     File file(::fdopen(descriptor, "wb"));
     if (!file) {
