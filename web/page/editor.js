@@ -6,7 +6,7 @@ import {FactsView} from './editor_facts.js';
 import {editorMarkup} from './editor_markup.js';
 import {boardSize, Drawing} from './editor_model.js';
 import {editorPieces, pieceCodes} from './editor_pieces.js';
-import {Prover, ratingWorker, solverWorker} from './editor_prover.js';
+import {Prover, ratingWorker, solverWorker, stopText} from './editor_prover.js';
 import {DrawingStore} from './editor_store.js';
 import {linkUrl} from './links.js';
 
@@ -274,7 +274,8 @@ export class Editor {
 
     ratingAnswered(answer) {
         if (answer.failed) {
-            this.factsView.showRating('unrated', 'Not rated: the rating ran out of memory.');
+            this.factsView.showRating(
+                'unrated', 'Not rated: the rating ran out of memory or failed.');
         } else if (answer.progress) {
             const states = Math.round(answer.progress.states).toLocaleString('en');
             this.factsView.showRating(
@@ -284,13 +285,15 @@ export class Editor {
         } else if (answer.outcome === 'solved') {
             this.factsView.showRating('rated', '', answer);
         } else {
-            this.factsView.showRating('unrated', `Not rated within the limits (${answer.stop}).`);
+            this.factsView.showRating(
+                'unrated', `Not rated within the limits (${stopText(answer.stop)}).`);
         }
     }
 
     proofAnswered(answer) {
         if (answer.failed) {
-            this.factsView.showProof('unknown', 'Not decided: the solver ran out of memory.');
+            this.factsView.showProof(
+                'unknown', 'Not decided: the solver ran out of memory or failed.');
         } else if (answer.progress) {
             const states = Math.round(answer.progress.states).toLocaleString('en');
             this.factsView.showProof(
@@ -311,7 +314,8 @@ export class Editor {
             this.factsView.showProof(
                 'unsolvable', 'Proven unsolvable: no reachable position is solved.');
         } else {
-            this.factsView.showProof('unknown', `Not decided within the limits (${answer.stop}).`);
+            this.factsView.showProof(
+                'unknown', `Not decided within the limits (${stopText(answer.stop)}).`);
         }
     }
 

@@ -10,6 +10,16 @@ const limits = {
     seconds: 20,
     memoryBytes: 1024 * 1024 * 1024
 };
+
+// Why a search stopped before an answer, by the worker's name for it.
+export function stopText(stop) {
+    const texts = {
+        time: `${limits.seconds} s`,
+        memory: `${limits.memoryBytes / 1024 ** 3} GiB of memory`,
+        states: 'the positions it may store',
+    };
+    return texts[stop] ?? stop;
+}
 // A module's memory never shrinks: a worker that searched this long may
 // hold much of the limit, and is replaced to give it back.
 const longSearchSeconds = 1;
