@@ -317,6 +317,16 @@ test(
             text: '######\n#@---#\n#A--G#\n######\n',
             name: 'my room.kvn',
         });
+        // The link opens the drawing in Play, though this profile was left in the editor.
+        const linked = await page.context().newPage();
+        linked.on('pageerror', (error) => page.errors.push(error.message));
+        await linked.goto(link.href);
+        await linked.waitForSelector('html[data-ready]');
+        await untilEqual(
+            () => title(linked), 'Kelvarin [my room.kvn] [6 x 4] (0 moves)', 'the linked puzzle');
+        assert.equal(await linked.locator('#board').isVisible(), true);
+        assert.equal(await linked.locator('#editor').isVisible(), false);
+        await linked.close();
 
         await page.getByRole('button', {name: 'Play', exact: true}).click();
         await page.locator('#file-input').setInputFiles(saved);
