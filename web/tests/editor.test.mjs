@@ -372,6 +372,23 @@ test(
             async () => (await facts(page)).reader, 'Not read: The puzzle has no player ("@").',
             'the square cleared');
         await touch.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+
+        // A finger drawn across the room paints a wall from side to side.
+        await page.locator('.editor-palette').getByRole('button', {name: 'Wall'}).tap();
+        const from = await squarePoint(page, 6, 1);
+        const to = await squarePoint(page, 6, 10);
+        await touch.send(
+            'Input.dispatchTouchEvent',
+            {type: 'touchStart', touchPoints: [{x: from.x, y: from.y}]});
+        for (let step = 1; step <= 9; step++) {
+            const point = {x: from.x + ((to.x - from.x) * step) / 9, y: from.y};
+            await touch.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [point]});
+        }
+        await touch.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+        await page.locator('.editor-palette').getByRole('button', {name: 'Player'}).tap();
+        await page.touchscreen.tap(x, y);
+        const text = await puzzleText(page);
+        assert.equal(text.split('\n')[6], '############', text);
     });
 
 async function dropOnEditor(page, name, text) {
