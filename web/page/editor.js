@@ -85,11 +85,11 @@ export class Editor {
         if (kept) {
             this.element('#editor-name').value = saved.name;
             this.drawing.load(kept.squares, kept.width, kept.height);
-            this.drawing.undoList = [];
         } else {
             this.newRoom(7, 7);
-            this.drawing.undoList = [];
         }
+        // The drawing the editor starts with is no edit.
+        this.drawing.forgetEdits();
         this.changed();
         this.showKept();
     }
@@ -164,7 +164,6 @@ export class Editor {
 
     // --- Edits ---------------------------------------------------------
 
-    // A click on a square that holds the chosen box already turns it.
     placeAt(row, col) { this.change(() => this.drawing.place(row, col, this.chosen)); }
 
     turnAtCursor() {
@@ -195,9 +194,9 @@ export class Editor {
     resize(side, delta) {
         const {row, col} = this.board.cursor;
         if (!this.drawing.resize(side, delta)) return;
-        const shift = delta;
-        if (side === 'top') this.board.cursor = {row: row + shift, col};
-        if (side === 'left') this.board.cursor = {row, col: col + shift};
+        // The cursor stays on its square as rows and columns come and go.
+        if (side === 'top') this.board.cursor = {row: row + delta, col};
+        if (side === 'left') this.board.cursor = {row, col: col + delta};
         this.changed();
     }
 
@@ -220,7 +219,6 @@ export class Editor {
         this.scheduleProof();
         clearTimeout(this.keepTimer);
         this.keepTimer = setTimeout(() => this.keepCurrent(), keepDelay);
-        performance.mark('kelvarin-editor-facts');
     }
 
     updateButtons() {

@@ -147,6 +147,11 @@ export class Drawing {
         this.height = height;
     }
 
+    forgetEdits() {
+        this.undoList = [];
+        this.redoList = [];
+    }
+
     canUndo() { return this.undoList.length > 0 && !this.editOpen; }
     canRedo() { return this.redoList.length > 0 && !this.editOpen; }
 
