@@ -11,6 +11,7 @@
 #include "model/history.h"
 #include "model/move_kind.h"
 #include "model/moves.h"
+#include "puzzles/puzzle_chars.h"
 
 namespace kelvarin::generator {
 namespace {
@@ -31,7 +32,7 @@ constexpr std::array<CodeFacts, 256> BuildFacts() {
         const CellContent c = ContentOf(static_cast<CellCode>(code));
         facts[code].player = c.player;
         facts[code].strayMarkedSmall = IsStrayMarkedSmallBox(c);
-        facts[code].start = code <= MarkedSmallN;
+        facts[code].start = IsFileCode(static_cast<CellCode>(code));
     }
     return facts;
 }

@@ -1,13 +1,10 @@
 #include "generator/puzzle_check.h"
 
 #include "model/completion.h"
+#include "puzzles/puzzle_chars.h"
 
 namespace kelvarin::generator {
 namespace {
-
-// A file can start a puzzle only with the codes it can write: nothing nested
-// and the player on plain floor.
-constexpr bool IsStartCode(CellCode code) { return code <= MarkedSmallN; }
 
 bool InRectangle(const GameState& game, int row, int col) {
     return row < game.height && col < game.width;
@@ -22,7 +19,7 @@ PuzzleProblem CheckSquare(const GameState& game, int row, int col, int& players)
     if (!InRectangle(game, row, col)) {
         return code == Floor ? PuzzleProblem::None : PuzzleProblem::OutsideNotFloor;
     }
-    if (!IsStartCode(code)) return PuzzleProblem::NotAStartSquare;
+    if (!IsFileCode(code)) return PuzzleProblem::NotAStartSquare;
     if (OnBorder(game, row, col) && code != Wall) return PuzzleProblem::OpenBorder;
     if (code == Player) ++players;
     return PuzzleProblem::None;

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
+
+#include "model/cell_content.h"
+#include "puzzles/puzzle_chars.h"
 
 namespace kelvarin::generator {
 namespace {
@@ -29,29 +33,35 @@ struct Step {
     int rows, cols;
 };
 
-// Open sides in the file's order E, S, W, N.
+// The step out of a square through each side, in the order E, S, W, N.
 constexpr std::array<Step, 4> kSides{{{0, 1}, {1, 0}, {0, -1}, {-1, 0}}};
-
-// The four box characters, each run open E, S, W, N.
-constexpr std::array<std::string_view, 4> kBoxRuns{"abcd", "efgh", "ABCD", "EFGH"};
 
 Step Apply(const Symmetry& s, Step step) {
     return {s.rowFromRow * step.rows + s.rowFromCol * step.cols,
             s.colFromRow * step.rows + s.colFromCol * step.cols};
 }
 
-int SideOf(Step step) {
+Side SideOf(Step step) {
     for (int side = 0; side < 4; ++side)
-        if (kSides[side].rows == step.rows && kSides[side].cols == step.cols) return side;
-    return 0;
+        if (kSides[side].rows == step.rows && kSides[side].cols == step.cols)
+            return static_cast<Side>(side);
+    return Side::E;
 }
 
+void Turn(const Symmetry& s, Box& box) {
+    if (box.present) box.open = SideOf(Apply(s, kSides[static_cast<std::size_t>(box.open)]));
+}
+
+// The file's character for the square turned: a box opens to the side its
+// opening turns to; every other character stays.
 char Turned(const Symmetry& s, char cell) {
-    for (const std::string_view run : kBoxRuns) {
-        const auto side = run.find(cell);
-        if (side != std::string_view::npos) return run[SideOf(Apply(s, kSides[side]))];
-    }
-    return cell;
+    const std::optional<CellCode> code = PuzzleCharCode(static_cast<unsigned char>(cell));
+    if (!code) return cell;
+    CellContent content = ContentOf(*code);
+    if (!content.large.present && !content.small.present) return cell;
+    Turn(s, content.large);
+    Turn(s, content.small);
+    return PuzzleCharOf(CodeOf(content));
 }
 
 std::vector<std::string_view> Rows(std::string_view text) {

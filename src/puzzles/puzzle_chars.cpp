@@ -46,6 +46,28 @@ constexpr std::array<std::uint8_t, 256> BuildCharTable() {
 
 constexpr std::array<std::uint8_t, 256> kCharCodes = BuildCharTable();
 
+// The inverse of the table above: for each code the first printable
+// character that reads as it. The space also reads as Floor but is left out,
+// so that floor shows as "-".
+constexpr std::array<char, CellCodeCount> BuildWriterTable() {
+    std::array<char, CellCodeCount> chars{};
+    for (int character = '~'; character >= '!'; --character) {
+        const std::uint8_t code = kCharCodes[static_cast<std::size_t>(character)];
+        if (code != NoCode) chars[code] = static_cast<char>(character);
+    }
+    return chars;
+}
+
+constexpr std::array<char, CellCodeCount> kCodeChars = BuildWriterTable();
+
+constexpr bool FileCodesAreTheWrittenOnes() {
+    for (int code = 0; code < CellCodeCount; ++code) {
+        if ((kCodeChars[code] != 0) != IsFileCode(static_cast<CellCode>(code))) return false;
+    }
+    return kCodeChars[Floor] == '-';
+}
+static_assert(FileCodesAreTheWrittenOnes(), "the alphabet writes exactly the codes 0 to 18");
+
 }  // namespace
 
 std::optional<CellCode> PuzzleCharCode(unsigned char character) {
@@ -53,5 +75,7 @@ std::optional<CellCode> PuzzleCharCode(unsigned char character) {
     if (code == NoCode) return std::nullopt;
     return static_cast<CellCode>(code);
 }
+
+char PuzzleCharOf(CellCode code) { return IsCellCode(code) ? kCodeChars[code] : 0; }
 
 }  // namespace kelvarin

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game_fixture.h"
+#include "puzzles/puzzle_chars.h"
 #include "puzzles/puzzle_file.h"
 
 namespace kelvarin {
@@ -33,7 +34,7 @@ TEST(PuzzleText, RefusesCodesNoFileCanHold) {
 // the reader reads back the same board, size and player (the last "@" in
 // reading order), and writing that gives the same text again.
 TEST(PuzzleText, RoundTripsThroughTheReader) {
-    constexpr int kPieces = MarkedSmallN + 1;  // Wall, Player, Floor, the 16 boxes
+    constexpr int kPieces = FileCodeCount;
     std::mt19937 random(20261218);
     std::uniform_int_distribution<int> size(1, BoardSize);
     std::uniform_int_distribution<int> piece(0, kPieces - 1);

@@ -9,6 +9,7 @@
 #include "generator/puzzle_check.h"
 #include "model/cell_content.h"
 #include "model/move_kind.h"
+#include "puzzles/puzzle_chars.h"
 #include "web_drawing.h"
 #include "web_game.h"
 
@@ -16,9 +17,6 @@ namespace kelvarin::web {
 namespace {
 
 using emscripten::val;
-
-// The codes a puzzle file can write: wall, player, floor and the 16 boxes.
-constexpr int PieceCodeCount = MarkedSmallN + 1;
 
 val SquaresView(WebDrawing& drawing) {
     Board& squares = drawing.Squares();
@@ -124,7 +122,7 @@ val BoxValue(const Box& box) {
 
 val EditorPieces() {
     val pieces = val::array();
-    for (int code = 0; code < PieceCodeCount; ++code) {
+    for (int code = 0; code < FileCodeCount; ++code) {
         const CellContent content = ContentOf(static_cast<CellCode>(code));
         val piece = val::object();
         piece.set("code", code);
