@@ -18,6 +18,10 @@ struct RgbImage {
     const Rgb& At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
+// What the window's own background shows where no square is drawn: only a
+// square whose byte is no cell code leaves it showing inside the board.
+inline constexpr Rgb WindowBackground{240, 240, 240};
+
 // A picture of the given size filled with one colour; an empty picture when
 // either side is not positive.
 RgbImage FilledImage(int width, int height, Rgb fill);

@@ -18,6 +18,7 @@
 
 #include "app/game_commands.h"
 #include "app/script.h"
+#include "model/move_kind.h"
 #include "puzzles/builtin_puzzles.h"
 #include "puzzles/puzzle_file.h"
 
@@ -155,13 +156,36 @@ bool SetUpPuzzle(const PuzzleOptions& options, GameState& game, ShellState& shel
     return false;
 }
 
+namespace {
+
+// What a script holds, from the move letters and the script's own
+// command characters.
+std::string ScriptHelp() {
+    std::string help = "moves to make:";
+    for (const auto& kind : kMoveLetters) {
+        for (const char letter : kind) (help += ' ') += letter;
+    }
+    help += "; ";
+    help += ScriptUndo;
+    help += " undo, ";
+    help += ScriptRedo;
+    help += " redo, ";
+    help += ScriptRestart;
+    help += " restart, ";
+    help += ScriptReload;
+    help += " reload";
+    return help;
+}
+
+}  // namespace
+
 void AddPuzzleSourceOptions(CLI::App& command, PuzzleOptions& options) {
     auto* source = command.add_option_group("puzzle", "the puzzle to set up (one of)");
     source
         ->add_option_function<std::string>(
             "--builtin",
             [&options](const std::string& text) { options.builtin = *BuiltinNumber(text); },
-            "built-in puzzle number, 1 to 18")
+            "built-in puzzle number, 1 to " + std::to_string(BuiltinPuzzleCount))
         ->check(BuiltinNumberValidator());
     source->add_option("--file", options.file, "puzzle file (.kvn)")->check(NotEmpty());
     source->require_option(1);
@@ -169,9 +193,7 @@ void AddPuzzleSourceOptions(CLI::App& command, PuzzleOptions& options) {
 
 void AddPuzzleOptions(CLI::App& command, PuzzleOptions& options) {
     AddPuzzleSourceOptions(command, options);
-    auto* script = command.add_option(
-        "--script", options.script,
-        "moves to make: u d l r U D L R N S W E; < undo, > redo, ^ restart, ~ reload");
+    auto* script = command.add_option("--script", options.script, ScriptHelp());
     auto* scriptFile = command
                            .add_option("--script-file", options.scriptFile,
                                        "read the script from a file (at most " +

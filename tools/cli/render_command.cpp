@@ -15,8 +15,6 @@ namespace {
 
 // Large enough for any window on any screen, small enough to allocate.
 constexpr int MaxPictureSide = 4096;
-// What the window's own background shows where no square is drawn.
-constexpr Rgb WindowBackground{240, 240, 240};
 
 struct PictureSize {
     int width;

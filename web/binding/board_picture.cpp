@@ -7,9 +7,6 @@
 namespace kelvarin::web {
 namespace {
 
-// The window's own background: only a square whose byte is no cell code
-// leaves it showing.
-constexpr Rgb WindowBackground{240, 240, 240};
 constexpr std::uint8_t Opaque = 255;
 
 }  // namespace
