@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +13,7 @@
 #include "interrupt.h"
 #include "number_options.h"
 #include "output_folder.h"
+#include "progress_line.h"
 #include "puzzle_index.h"
 
 namespace kelvarin::cli {
@@ -50,38 +49,32 @@ bool ParseSize(std::string_view text, generator::Request& request) {
     return true;
 }
 
-// One line, rewritten in place, a few times a second.
-class ProgressLine {
+// A few times a second: the puzzles found, the step, the best so far and,
+// with a time limit, the time left.
+class GenerateProgressLine {
   public:
-    ProgressLine(double timeLimit) : shown_(::isatty(STDERR_FILENO)), timeLimit_(timeLimit) {}
+    explicit GenerateProgressLine(double timeLimit) : timeLimit_(timeLimit) {}
 
     void Show(const generator::GenerateProgress& progress) {
-        if (!shown_) return;
-        const auto now = Clock::now();
-        if (now - last_ < std::chrono::milliseconds(200)) return;
-        last_ = now;
-        std::string line = "\rfound " + std::to_string(progress.found) + " of " +
+        const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+        if (!line_.Due(seconds)) return;
+        std::string text = "found " + std::to_string(progress.found) + " of " +
                            std::to_string(progress.count) + ", step " +
                            std::to_string(progress.step) + "/" + std::to_string(progress.steps) +
                            ", best so far " + std::to_string(progress.bestMoves) + " moves";
         if (timeLimit_ > 0) {
-            const double left = timeLimit_ - std::chrono::duration<double>(now - start_).count();
-            line += ", " + std::to_string(static_cast<int>(std::max(left, 0.0))) + " s left";
+            const double left = timeLimit_ - seconds;
+            text += ", " + std::to_string(static_cast<int>(std::max(left, 0.0))) + " s left";
         }
-        std::cerr << line << "\x1b[K" << std::flush;
-        dirty_ = true;
+        line_.Show(seconds, text);
     }
 
-    void Clear() {
-        if (dirty_) std::cerr << "\r\x1b[K" << std::flush;
-    }
+    void Clear() { line_.Clear(); }
 
   private:
-    bool shown_;
+    ProgressLine line_{0, 0.2};
     double timeLimit_;
-    bool dirty_ = false;
     Clock::time_point start_ = Clock::now();
-    Clock::time_point last_{};
 };
 
 void PrintTable(const std::vector<generator::GeneratedPuzzle>& puzzles, int count) {
@@ -130,7 +123,7 @@ void Generate(GenerateOptions options) {
         return SetExitStatus(ExitError);
     }
     const InterruptCatcher catcher({SIGINT, SIGTERM});
-    ProgressLine progress(options.timeLimit);
+    GenerateProgressLine progress(options.timeLimit);
     generator::RunControl control;
     control.threads = options.threads > 0 ? options.threads
                                           : static_cast<int>(std::thread::hardware_concurrency());

@@ -1,7 +1,5 @@
 #include "search_run.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <iomanip>
@@ -9,6 +7,7 @@
 #include <sstream>
 
 #include "interrupt.h"
+#include "progress_line.h"
 
 namespace kelvarin::cli {
 namespace {
@@ -45,38 +44,13 @@ std::string ProgressText(const solver::Progress& progress, bool informed) {
            Bytes(progress.memoryBytes);
 }
 
-// The progress line on standard error, rewritten in place.
-class ProgressLine {
-  public:
-    explicit ProgressLine(bool informed)
-        : enabled_(::isatty(STDERR_FILENO) == 1), informed_(informed) {}
-    ~ProgressLine() {
-        if (shown_) std::cerr << "\r\033[K" << std::flush;
-    }
-    ProgressLine(const ProgressLine&) = delete;
-    ProgressLine& operator=(const ProgressLine&) = delete;
-
-    void Show(const solver::Progress& progress) {
-        if (!enabled_ || progress.seconds < ProgressDelaySeconds) return;
-        if (shown_ && progress.seconds < drawnAt_ + ProgressIntervalSeconds) return;
-        drawnAt_ = progress.seconds;
-        std::cerr << "\r" << ProgressText(progress, informed_) << "\033[K" << std::flush;
-        shown_ = true;
-    }
-
-  private:
-    bool enabled_;
-    bool informed_;
-    bool shown_ = false;
-    double drawnAt_ = 0;
-};
-
 }  // namespace
 
 struct SearchWatch::Parts {
-    explicit Parts(bool informed) : line(informed) {}
+    explicit Parts(bool informedSearch) : informed(informedSearch) {}
     InterruptCatcher catcher;
-    ProgressLine line;
+    ProgressLine line{ProgressDelaySeconds, ProgressIntervalSeconds};
+    bool informed;
 };
 
 SearchWatch::SearchWatch(bool informed) : parts_(std::make_unique<Parts>(informed)) {}
@@ -86,8 +60,11 @@ SearchWatch::~SearchWatch() = default;
 const std::atomic<bool>* SearchWatch::Cancel() const { return &parts_->catcher.Flag(); }
 
 std::function<void(const solver::Progress&)> SearchWatch::OnProgress() {
-    ProgressLine* line = &parts_->line;
-    return [line](const solver::Progress& progress) { line->Show(progress); };
+    Parts* parts = parts_.get();
+    return [parts](const solver::Progress& progress) {
+        if (parts->line.Due(progress.seconds))
+            parts->line.Show(progress.seconds, ProgressText(progress, parts->informed));
+    };
 }
 
 solver::SolveResult RunSearch(const GameState& game, const SolverOptions& options) {
