@@ -9,4 +9,9 @@ std::string_view ExportSolution(const GameState& game) {
     return {game.history.data(), static_cast<std::size_t>(applied)};
 }
 
+std::string_view RecordedLetters(const GameState& game) {
+    const auto recorded = std::clamp(game.historyLength, 0, HistoryCapacity);
+    return {game.history.data(), static_cast<std::size_t>(recorded)};
+}
+
 }  // namespace kelvarin

@@ -20,6 +20,9 @@ inline constexpr std::size_t ReplayMaxLength = PasteBufferSize - 1;
 // The moves applied so far, one letter each, in order.
 std::string_view ExportSolution(const GameState& game);
 
+// Every recorded letter, the moves taken back and not made again included.
+std::string_view RecordedLetters(const GameState& game);
+
 // The part of a text that a replay looks at.
 constexpr std::string_view ReplayedPart(std::string_view text) {
     return text.substr(0, std::min(text.size(), ReplayMaxLength));

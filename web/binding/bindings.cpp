@@ -3,8 +3,12 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <string>
+#include <string_view>
+
 #include "app/select_puzzle.h"
 #include "model/completion.h"
+#include "model/game_fields.h"
 #include "model/move_kind.h"
 #include "puzzle_number.h"
 #include "puzzles/builtin_puzzles.h"
@@ -48,33 +52,29 @@ val TakeEffects(WebGame& game) {
     return result;
 }
 
-// The letters recorded, the redo list included.
-std::string RecordedHistory(const GameState& game) {
-    const int recorded = std::clamp(game.historyLength, 0, HistoryCapacity);
-    return std::string(game.history.data(), static_cast<std::size_t>(recorded));
+val FieldValue(int value) { return val(value); }
+val FieldValue(bool value) { return val(value); }
+val FieldValue(std::string_view letters) { return val(std::string(letters)); }
+
+val FieldValue(const Board& board) {
+    val rows = val::array();
+    for (int row = 0; row < BoardSize; ++row) {
+        val cells = val::array();
+        for (int col = 0; col < BoardSize; ++col) {
+            cells.call<void>(
+                "push", static_cast<int>(board[static_cast<std::size_t>(CellIndex(row, col))]));
+        }
+        rows.call<void>("push", cells);
+    }
+    return rows;
 }
 
 // The game as kelvarin-cli run --json prints it, and where it came from.
 val StateValue(const WebGame& web) {
-    const GameState& game = web.Game();
     val result = val::object();
-    result.set("width", game.width);
-    result.set("height", game.height);
-    result.set("playerRow", game.playerRow);
-    result.set("playerCol", game.playerCol);
-    result.set("historyPosition", game.historyPosition);
-    result.set("historyLength", game.historyLength);
-    result.set("history", RecordedHistory(game));
-    result.set("solved", IsSolved(game) == 1);
-    val board = val::array();
-    for (int row = 0; row < BoardSize; ++row) {
-        val cells = val::array();
-        for (int col = 0; col < BoardSize; ++col) {
-            cells.call<void>("push", static_cast<int>(CellAt(game, row, col)));
-        }
-        board.call<void>("push", cells);
-    }
-    result.set("board", board);
+    ForEachGameField(web.Game(), [&result](const char* name, const auto& value) {
+        result.set(name, FieldValue(value));
+    });
     result.set("currentPuzzle", web.State().currentPuzzle);
     result.set("puzzleFilePath", std::string(web.State().puzzleFilePath.data()));
     return result;
@@ -103,7 +103,9 @@ int CurrentPuzzle(const WebGame& game) { return game.State().currentPuzzle; }
 
 int HistoryPosition(const WebGame& game) { return game.Game().historyPosition; }
 
-std::string WebRecordedHistory(const WebGame& game) { return RecordedHistory(game.Game()); }
+std::string WebRecordedHistory(const WebGame& game) {
+    return std::string(RecordedLetters(game.Game()));
+}
 
 val UpdatePicture(WebGame& game) { return AreaValue(game.UpdatePicture()); }
 
