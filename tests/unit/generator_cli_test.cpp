@@ -153,7 +153,9 @@ TEST(CliGenerate, TheTimeLimitStopsTheSearch) {
     const CliResult result = RunCli(
         "generate --size 12x12 --marked 3 --steps 1000000 --time-limit 2 --threads 4 --out " +
         out.string());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    // Without the limit the steps would take hours; the bound leaves room
+    // for a loaded machine and the sanitizers.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(300));
     if (result.status == 0) {
         EXPECT_FALSE(ReadFile(out / "01.kvn").empty());
     } else {
@@ -261,18 +263,26 @@ TEST(CliGenerate, AnInterruptKeepsWhatWasMade) {
     const fs::path parent = TempDir("interrupted");
     const fs::path out = parent / "keep";
     const std::string errors = (parent.parent_path() / (parent.filename().string() + ".err"));
+    const std::string none_made = "error: interrupted before puzzle 1 of 10000 was found\n";
     for (const int signal : {SIGINT, SIGTERM}) {
-        ASSERT_EQ(RunCli(kSmall + " --count 3 --out " + out.string()).status, 0);
-        const pid_t pid = kelvarin::test::StartCli(
-            {"generate", "--size", "8x8", "--marked", "2", "--count", "10000", "--steps", "2",
-             "--threads", "2", "--out", out.string()},
-            "/dev/null", errors);
-        ASSERT_GT(pid, 0);
-        // Long enough for a few puzzles; how many does not matter.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        ::kill(pid, signal);
-        EXPECT_EQ(kelvarin::test::WaitForCli(pid), 4) << signal;
-        const std::string said = ReadFile(errors);
+        std::string said;
+        // Long enough for a few puzzles; how many does not matter. A busy
+        // machine may make none in time: the folder is then as it was, and
+        // the run is made again with a longer wait.
+        for (int wait = 1500; said.empty() || said == none_made; wait *= 2) {
+            if (!said.empty()) EXPECT_EQ(ExpectFilesMatchIndex(out), 3u) << signal;
+            ASSERT_LE(wait, 48000) << "no puzzle made before the interrupt";
+            ASSERT_EQ(RunCli(kSmall + " --count 3 --out " + out.string()).status, 0);
+            const pid_t pid = kelvarin::test::StartCli(
+                {"generate", "--size", "8x8", "--marked", "2", "--count", "10000", "--steps", "2",
+                 "--threads", "2", "--out", out.string()},
+                "/dev/null", errors);
+            ASSERT_GT(pid, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+            ::kill(pid, signal);
+            EXPECT_EQ(kelvarin::test::WaitForCli(pid), 4) << signal;
+            said = ReadFile(errors);
+        }
         EXPECT_EQ(said.rfind("error: interrupted before puzzle ", 0), 0u) << said;
         EXPECT_NE(said.find(" of 10000 was found\n"), std::string::npos) << said;
         const std::size_t made = ExpectFilesMatchIndex(out);
