@@ -98,7 +98,8 @@ export class EditorBoard {
 
     down(event) {
         const square = this.squareAt(event);
-        if (!square || this.stroke) return;
+        // The main button places, the other clears; the middle one does nothing.
+        if (!square || this.stroke || (event.button !== 0 && event.button !== 2)) return;
         event.preventDefault();
         this.canvas.focus({preventScroll: true});
         this.canvas.setPointerCapture?.(event.pointerId);
