@@ -270,7 +270,9 @@ TEST(CliGenerate, AnInterruptKeepsWhatWasMade) {
         // machine may make none in time: the folder is then as it was, and
         // the run is made again with a longer wait.
         for (int wait = 1500; said.empty() || said == none_made; wait *= 2) {
-            if (!said.empty()) EXPECT_EQ(ExpectFilesMatchIndex(out), 3u) << signal;
+            if (!said.empty()) {
+                EXPECT_EQ(ExpectFilesMatchIndex(out), 3u) << signal;
+            }
             ASSERT_LE(wait, 48000) << "no puzzle made before the interrupt";
             ASSERT_EQ(RunCli(kSmall + " --count 3 --out " + out.string()).status, 0);
             const pid_t pid = kelvarin::test::StartCli(
