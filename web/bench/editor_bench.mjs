@@ -3,7 +3,8 @@
 //   node web/bench/editor_bench.mjs
 // a change to the live facts on a 50 x 50 drawing (a square placed, to the
 // facts and the board shown); the first solvability answer after a drawing
-// of each built-in puzzle's size is set up.
+// of each built-in puzzle's size is set up, and on a page that has just
+// opened the editor.
 import {cpus, loadavg} from 'node:os';
 
 import {Browser} from '../tests/browser.mjs';
@@ -101,12 +102,43 @@ async function firstAnswer(browser) {
     console.log(`median ${ms(median(times))}, max ${ms(Math.max(...times))} (target 300 ms)`);
 }
 
+// The first answer of a page that has just opened the editor, its worker
+// still loading the solver's module.
+async function coldAnswer(browser, runs) {
+    const times = [];
+    for (let run = 0; run < runs; run++) {
+        const page = await browser.open();
+        times.push(await page.evaluate(
+            () => new Promise((done) => {
+                const start = performance.now();
+                document.querySelector('button[data-mode="edit"]').click();
+                const wait = setInterval(() => {
+                    const proof = document.querySelector('[data-fact="proof"]');
+                    const fromGame = document.querySelector('[data-editor="from-game"]');
+                    if (!proof || !fromGame) return;
+                    if (!proof.dataset.cold) {
+                        proof.dataset.cold = 'asked';
+                        fromGame.click();
+                    }
+                    if (proof.dataset.verdict === 'solvable') {
+                        clearInterval(wait);
+                        done(performance.now() - start);
+                    }
+                }, 1);
+            })));
+        await page.context().close();
+    }
+    console.log(`first answer from Edit pressed, editor and solver loading: median ${
+        ms(median(times))}, max ${ms(Math.max(...times))} of ${runs} fresh pages`);
+}
+
 console.log(
     `load average ${loadavg().map((load) => load.toFixed(1)).join(' ')} on ${cpus().length} cores`);
 const browser = await Browser.start({separateServer: true});
 try {
     await liveFacts(browser, 200);
     await firstAnswer(browser);
+    await coldAnswer(browser, 5);
 } finally {
     await browser.stop();
 }
