@@ -121,9 +121,10 @@ export class Hints {
         this.worker ??= this.newWorker();
         this.worker.postMessage({id, position: this.position(), limits: {...limits, quick}});
         this.buttons.cancel.hidden = false;
-        this.show(quick ? 'No optimal solution within the limits: searching for any solution...'
-                        : 'Searching for an optimal solution...',
-                  {searching: true});
+        this.show(
+            quick ? 'No optimal solution within the limits: searching for any solution...' :
+                    'Searching for an optimal solution...',
+            {searching: true});
     }
 
     position() {
@@ -163,8 +164,8 @@ export class Hints {
         }
         this.finishSearch();
         if (result.outcome === 'solved') {
-            this.plan = {key: search.key, letters: result.solution, next: 0,
-                         optimal: result.optimal};
+            this.plan =
+                {key: search.key, letters: result.solution, next: 0, optimal: result.optimal};
             search.then(this.plan);
         } else if (result.outcome === 'limit' && !search.quick && result.stop !== 'cancelled') {
             this.startSearch(search.then, true);

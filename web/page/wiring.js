@@ -198,5 +198,12 @@ export function wirePage({kelvarin, game, view, controller, notices, progress, s
         game,
         playDrawing: (name, bytes) => session.show({kind: 'file', name, bytes}, {moves: ''}),
     });
+    // The page offline after this visit, once the board is up.
+    if ('serviceWorker' in navigator) {
+        navigator.serviceWorker.register('sw.js').catch(
+            () => {
+                // Not over HTTPS or localhost, or refused: the page plays online only.
+            });
+    }
     document.documentElement.dataset.ready = 'true';
 }

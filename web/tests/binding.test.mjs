@@ -175,14 +175,17 @@ test('the "Select Puzzle" field takes 1 to 18 only', () => {
     }
 });
 
-test('the page carries the shipped collection, or an empty one', () => {
+test('the page carries the shipped collection without its solutions, or an empty one', () => {
     const shipped = path.join(repoRoot, 'puzzles', 'index.json');
     const carried = JSON.parse(readFileSync(path.join(pageDir, 'collection.json'), 'utf8'));
     if (!existsSync(shipped)) {
         assert.deepEqual(carried, {puzzles: []});
         return;
     }
-    assert.deepEqual(carried, JSON.parse(readFileSync(shipped, 'utf8')));
+    const withoutSolutions = JSON.parse(readFileSync(shipped, 'utf8'));
+    for (const entry of withoutSolutions.puzzles) delete entry.solution;
+    assert.deepEqual(carried, withoutSolutions);
+    assert.doesNotMatch(readFileSync(path.join(pageDir, 'collection.json'), 'utf8'), /solution/);
     for (const {name} of carried.puzzles) {
         assert.deepEqual(
             readFileSync(path.join(pageDir, 'puzzles', name)),
