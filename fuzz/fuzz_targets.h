@@ -41,6 +41,11 @@ int WindowTitle(const std::uint8_t* data, std::size_t size);
 // its letters, and the two agree.
 int SolverRooms(const std::uint8_t* data, std::size_t size);
 
+// Arguments of any kind, options and subcommands of the program among
+// them, parsed as kelvarin-cli parses its command line, without the work:
+// each is run, asks for help, or is a usage error with a reason.
+int CliOptions(const std::uint8_t* data, std::size_t size);
+
 struct NamedTarget {
     std::string_view name;
     Target run;
@@ -50,7 +55,7 @@ inline constexpr NamedTarget Targets[] = {
     {"puzzle_reader", PuzzleReader},     {"game_driver", GameDriver},
     {"solution_replay", SolutionReplay}, {"paste", Paste},
     {"board_drawing", BoardDrawing},     {"window_title", WindowTitle},
-    {"solver_rooms", SolverRooms},
+    {"solver_rooms", SolverRooms},       {"cli_options", CliOptions},
 };
 
 }  // namespace kelvarin::fuzz

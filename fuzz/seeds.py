@@ -148,6 +148,35 @@ def solver_rooms():
     return seeds
 
 
+def cli_options():
+    """Command lines, their arguments split by byte 0; the byte 1 and a
+    byte N as an argument name the program's option or subcommand N."""
+    def line(*arguments):
+        return b"\0".join(a.encode() if isinstance(a, str) else a for a in arguments)
+
+    return {
+        "none": b"",
+        "help": line("--help"),
+        "run": line("run", "--builtin", "1", "--script", "uldrr", "--json"),
+        "run-script-file": line("run", "--file", "a.kvn", "--script-file", "moves.txt"),
+        "run-both-scripts": line("run", "--builtin", "2", "--script", "u", "--script-file", "m"),
+        "render": line("render", "--file", "a.kvn", "--size", "320x240", "--out", "a.png"),
+        "render-help": line("render", "-h"),
+        "solve": line("solve", "--builtin", "3", "--objective", "boxes", "--max-states", "1000",
+                      "--max-memory", "512M", "--time-limit", "2.5", "--threads", "2", "--json"),
+        "check": line("check", "--file=p.kvn", "--max-memory", "4G", "--json"),
+        "generate": line("generate", "--size", "6x6", "--marked", "1", "--plain-large", "1",
+                         "--plain-small", "2", "--min-moves", "10", "--count", "3", "--seed", "7",
+                         "--steps", "50", "--max-states", "9000", "--time-limit", "30",
+                         "--threads", "4", "--out", "keep", "--json"),
+        "generate-huge-numbers": line("generate", "--size", "6x6", "--marked", "1073741824",
+                                      "--seed", "18446744073709551616", "--time-limit", "nan",
+                                      "--threads", "-1", "--out", ""),
+        "two-subcommands": line("run", "--builtin", "1", "solve", "--builtin", "1"),
+        "names": line(b"\x01\x01", b"\x01\x05", "1", b"\x01\x10", b"\x01\x20", "x"),
+    }
+
+
 def write(target, seeds):
     folder = HERE / "corpus" / target
     shutil.rmtree(folder, ignore_errors=True)
@@ -166,6 +195,7 @@ def main():
     write("board_drawing", board_drawing())
     write("window_title", window_title())
     write("solver_rooms", solver_rooms())
+    write("cli_options", cli_options())
 
 
 if __name__ == "__main__":
