@@ -58,9 +58,11 @@ export class Hints {
         }
     }
 
+    // A move off the plan: what was said of it no longer holds.
     forgetPlan() {
         this.plan = null;
         this.buttons.playNext.hidden = true;
+        if (!this.search) this.show('', {});
     }
 
     hint() {

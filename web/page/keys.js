@@ -24,12 +24,20 @@ function isTyping(target) {
     return target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement;
 }
 
-// The command a key stands for, or undefined.
+// The command a key stands for, or undefined. Cmd does what Ctrl does, as
+// on a Mac.
 export function keyCommand(event) {
-    if (event.altKey || event.metaKey) return undefined;
-    if (event.ctrlKey) return event.shiftKey ? undefined : controlCommands[event.key.toLowerCase()];
+    if (event.altKey || (event.ctrlKey && event.metaKey)) return undefined;
+    if (event.ctrlKey || event.metaKey)
+        return event.shiftKey ? undefined : controlCommands[event.key.toLowerCase()];
     if (event.shiftKey) return undefined;
     return arrowCommands[event.key];
+}
+
+// Text the player has selected on the page, which Ctrl+C copies as usual.
+function hasSelectedText() {
+    const selection = getSelection();
+    return Boolean(selection && !selection.isCollapsed && selection.toString().trim());
 }
 
 // Calls perform(name) for each key the game takes, while no dialog is open.
@@ -37,7 +45,7 @@ export function listenToKeys(perform) {
     document.addEventListener('keydown', (event) => {
         if (isTyping(event.target) || document.querySelector('dialog[open]')) return;
         const name = keyCommand(event);
-        if (!name) return;
+        if (!name || (name === 'copy' && hasSelectedText())) return;
         event.preventDefault();
         perform(name, event);
     });
