@@ -26,6 +26,16 @@ export class Controller {
         this.applyEffects();
     }
 
+    // Runs a run of commands that take no answers, then carries out what
+    // they asked for at once: one redraw, the last title, each notice.
+    runAll(commands) {
+        for (const command of commands) {
+            this.lastCommand = command;
+            this.game.runCommand(command);
+        }
+        this.applyEffects();
+    }
+
     // Open puzzle with a file's bytes; true when it became the puzzle.
     openFile(name, bytes, origin = 'file') {
         this.lastCommand = null;

@@ -111,18 +111,13 @@ export function wirePage({kelvarin, game, view, controller, notices, progress, s
     };
 
     // A tap on a square the player can walk to: the steps there, as arrow
-    // moves, drawn once.
+    // moves, carried out at once.
     function walk(event) {
         const square = view.squareAt(event.clientX, event.clientY, kelvarin.TILE_SIZE);
         if (!square || document.querySelector('dialog[open]')) return;
         const steps = game.walkPath(square.row, square.col);
         if (!steps) return;
-        view.hold();
-        try {
-            for (const letter of steps) controller.run(kelvarin.letterCommand(letter));
-        } finally {
-            view.release();
-        }
+        controller.runAll(Array.from(steps, (letter) => kelvarin.letterCommand(letter)));
     }
 
     function perform(name) {
