@@ -69,7 +69,7 @@ solver::SolveResult SolveWith(const GameState& start, solver::Objective objectiv
     options.objective = objective;
     options.threads = threads;
     options.limits.maxStates = kMaxStates;
-    options.pruning = {pruning, pruning, pruning};
+    options.pruning = {pruning, pruning, pruning, pruning};
     return solver::Solve(start, options);
 }
 

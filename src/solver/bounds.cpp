@@ -162,10 +162,38 @@ void RemainingBounds::Tails(const Marked& boxes, Parent& parent) const {
     for (int j = 0; j < n; ++j) parent.tail[j] = best[(1 << n) - 1][j] + 1;
 }
 
+// c(s, L) for box i and the large boxes opening to `large`.
+std::uint32_t RemainingBounds::Cost(const Marked& boxes, int i, int large) const {
+    if (boxes.placedIn[i] == large) return 0;
+    const std::uint16_t steps = carry_[boxes.side[i]][large][boxes.cell[i]];
+    return steps == kNoSolution ? kFar : steps + 1u;
+}
+
 // The cheapest one-to-one assignment of the boxes to the marked large
 // boxes, tried depth first with the large boxes grouped by open side.
 std::uint32_t RemainingBounds::Match(const Marked& boxes) const {
     std::array<int, 4> left = targets_;
+    // Each box at its cheapest side first: where that fits the large boxes
+    // of each side, nothing is cheaper.
+    std::uint32_t cheapest = 0;
+    std::array<int, 4> wanted{};
+    for (int i = 0; i < boxes.count; ++i) {
+        std::uint32_t least = kFar;
+        int side = 0;
+        for (int large = 0; large < 4; ++large) {
+            const std::uint32_t cost = Cost(boxes, i, large);
+            if (targets_[large] > 0 && cost < least) {
+                least = cost;
+                side = large;
+            }
+        }
+        if (least == kFar) return kFar;
+        cheapest += least;
+        ++wanted[side];
+    }
+    bool fits = true;
+    for (int large = 0; large < 4; ++large) fits = fits && wanted[large] <= targets_[large];
+    if (fits) return cheapest;
     std::uint32_t best = kFar;
     auto assign = [&](auto& self, int i, std::uint32_t sum) -> void {
         if (sum >= best) return;
@@ -174,12 +202,10 @@ std::uint32_t RemainingBounds::Match(const Marked& boxes) const {
             return;
         }
         for (int large = 0; large < 4; ++large) {
-            if (left[large] == 0) continue;
-            const std::uint16_t cost = carry_[boxes.side[i]][large][boxes.cell[i]];
-            const bool stays = boxes.placedIn[i] == large;
-            if (cost == kNoSolution && !stays) continue;
+            const std::uint32_t cost = Cost(boxes, i, large);
+            if (left[large] == 0 || cost == kFar) continue;
             --left[large];
-            self(self, i + 1, sum + (stays ? 0 : cost + 1u));
+            self(self, i + 1, sum + cost);
             ++left[large];
         }
     };

@@ -109,6 +109,7 @@ class RemainingBounds {
     bool Gather(const Cells& cells, const SideAt& sideAt, Marked& boxes) const;
     void Tails(const Marked& boxes, Parent& parent) const;
     std::uint32_t Match(const Marked& boxes) const;
+    std::uint32_t Cost(const Marked& boxes, int i, int large) const;
     std::uint16_t Walk(int boxCell, int cell) const {
         return walk_[static_cast<std::size_t>(rowOf_[boxCell]) * cells_ +
                      static_cast<std::size_t>(cell)];

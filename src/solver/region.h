@@ -25,7 +25,9 @@ struct Region {
 };
 
 // The region of the start; playerCell stays kNoCell when the player's square
-// holds no player, from where no move is ever made.
-Region FindRegion(const GameState& start);
+// holds no player, from where no move is ever made. With frozenBoxesAsWalls,
+// boxes that can never move and that nothing can ever enter are left out
+// of it, as walls.
+Region FindRegion(const GameState& start, bool frozenBoxesAsWalls = false);
 
 }  // namespace kelvarin::solver

@@ -34,7 +34,7 @@ bool ReplaysToSolved(const GameState& start, std::string_view letters) {
 }
 
 SolveResult Search(const GameState& start, const SolveOptions& options, SearchClock& clock) {
-    const Region region = FindRegion(start);
+    const Region region = FindRegion(start, options.pruning.frozenBoxes);
     if (region.playerCell == kNoCell) {
         // No move is ever made from here: the position is all there is.
         SolveResult result;

@@ -66,6 +66,9 @@ struct Pruning {
     // A marked small box that can never reach a square a marked large box
     // can reach.
     bool unreachableTargets = true;
+    // A box that can never move and that nothing can ever enter (it opens
+    // onto a wall) stands as a wall, for the rules above and the bounds.
+    bool frozenBoxes = true;
 };
 
 struct SolveOptions {

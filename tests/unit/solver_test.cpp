@@ -70,6 +70,9 @@ const std::vector<Fixture> kFixtures{
     {"UnsolvableTooFewTargets", "######\n#@-E-#\n#-G--#\n#--A-#\n######\n"},
     // A dead end the marked small box can be carried into but never out of.
     {"DeadEnd", "#######\n#@G--##\n#---#-#\n#---C-#\n#######\n"},
+    // The only way to the target leads through a plain large box that opens
+    // onto a wall: it never moves, and nothing gets past it.
+    {"UnsolvableBehindAFrozenBox", "#######\n#@--E-#\n###a###\n#A----#\n#######\n"},
 };
 
 std::string Replayed(const GameState& start, std::string_view letters) {
@@ -90,13 +93,18 @@ struct RuleSet {
     const char* name;
     solver::Pruning pruning;
 };
-constexpr solver::Pruning kNoPruning{false, false, false};
-const std::array<RuleSet, 5> kRuleSets{{
+constexpr solver::Pruning kNoPruning{false, false, false, false};
+constexpr solver::Pruning Only(bool solver::Pruning::*rule) {
+    solver::Pruning pruning = kNoPruning;
+    pruning.*rule = true;
+    return pruning;
+}
+const std::array<RuleSet, 6> kRuleSets{{
     {"no pruning", kNoPruning},
-    {"too few targets", {.tooFewTargets = true, .stuckBoxes = false, .unreachableTargets = false}},
-    {"stuck boxes", {.tooFewTargets = false, .stuckBoxes = true, .unreachableTargets = false}},
-    {"unreachable targets",
-     {.tooFewTargets = false, .stuckBoxes = false, .unreachableTargets = true}},
+    {"too few targets", Only(&solver::Pruning::tooFewTargets)},
+    {"stuck boxes", Only(&solver::Pruning::stuckBoxes)},
+    {"unreachable targets", Only(&solver::Pruning::unreachableTargets)},
+    {"frozen boxes", Only(&solver::Pruning::frozenBoxes)},
     {"all rules", {}},
 }};
 
@@ -171,26 +179,27 @@ TEST(Solver, OddBoardsAsThePlainSearch) {
 }
 
 // Every rule must have cut something somewhere, or the comparisons above
-// would prove nothing about it.
+// would prove nothing about it. A frozen box stands as a wall where the
+// player never goes anyway: it shows in what the bounds and the other rules
+// see, so it is measured in the informed order.
 TEST(Solver, EveryPruningRuleCutsPositionsSomewhere) {
     std::array<bool, kRuleSets.size()> pruned{};
+    std::vector<std::unique_ptr<GameState>> games;
     for (int number = 1; number <= 18; ++number) {
-        if (number == 6 || number == 11) continue;
-        auto game = Builtin(number);
-        for (std::size_t set = 1; set < kRuleSets.size(); ++set) {
-            const SolveOptions none{.order = SearchOrder::Blind, .pruning = kNoPruning};
-            const SolveOptions rule{.order = SearchOrder::Blind, .pruning = kRuleSets[set].pruning};
-            pruned[set] = pruned[set] || solver::Solve(*game, rule).explored.states <
-                                             solver::Solve(*game, none).explored.states;
-        }
+        if (number != 6 && number != 11) games.push_back(Builtin(number));
     }
-    for (const Fixture& fixture : kFixtures) {
-        auto game = FromText(fixture.text, fixture.played, fixture.playerSquare);
+    for (const Fixture& fixture : kFixtures)
+        games.push_back(FromText(fixture.text, fixture.played, fixture.playerSquare));
+    for (const auto& game : games) {
         for (std::size_t set = 1; set < kRuleSets.size(); ++set) {
-            const SolveOptions none{.order = SearchOrder::Blind, .pruning = kNoPruning};
-            const SolveOptions rule{.order = SearchOrder::Blind, .pruning = kRuleSets[set].pruning};
-            pruned[set] = pruned[set] || solver::Solve(*game, rule).explored.states <
-                                             solver::Solve(*game, none).explored.states;
+            const SearchOrder order =
+                kRuleSets[set].pruning.frozenBoxes && set + 1 < kRuleSets.size()
+                    ? SearchOrder::Informed
+                    : SearchOrder::Blind;
+            const SolveOptions none{.order = order, .pruning = kNoPruning};
+            const SolveOptions rule{.order = order, .pruning = kRuleSets[set].pruning};
+            pruned[set] = pruned[set] || solver::Solve(*game, rule).explored.expanded <
+                                             solver::Solve(*game, none).explored.expanded;
         }
     }
     for (std::size_t set = 1; set < kRuleSets.size(); ++set) {
@@ -347,6 +356,17 @@ TEST(Solver, InformedSearchAsTheBlindOneWithFewerPositions) {
     EXPECT_LT(solved, 2 * static_cast<int>(rooms.size()) - 20);
 }
 
+// A wide room of four marked pairs and eight plain boxes: far more
+// positions than any of the limits below lets the search store, in any
+// order, the quick one too.
+std::unique_ptr<GameState> Endless() {
+    return FromText(
+        "################\n#@-------------#\n#---------f----#\n#----e---------#\n"
+        "#-C---DH----b--#\n#-----------a--#\n#-----------F--#\n#--EAB-------g-#\n"
+        "#----d---------#\n#--------------#\n#-----c-----G--#\n#-----------h--#\n"
+        "#--------------#\n################\n");
+}
+
 // The quick search answers a solution that replays, never shorter than the
 // optimum and not said to be optimal, and the same verdict; it stops at a
 // limit as the others do.
@@ -363,9 +383,8 @@ TEST(Solver, QuickSearchFindsASolutionThatReplays) {
         EXPECT_GE(quick.moves, optimum.moves);
         EXPECT_EQ(Replayed(*rooms[i], quick.solution), quick.solution);
     }
-    auto endless = FromText("#####\n#Ab--\n###--\n-e@H-\n");
     const auto stopped =
-        solver::Solve(*endless, {.objective = Objective::Any, .limits = {.maxStates = 1000}});
+        solver::Solve(*Endless(), {.objective = Objective::Any, .limits = {.maxStates = 1000}});
     EXPECT_EQ(stopped.outcome, Outcome::Limit);
     EXPECT_EQ(stopped.stop, Stop::States);
 }
@@ -395,13 +414,6 @@ TEST(Solver, HistoryIsIgnored) {
     EXPECT_EQ(result.outcome, Outcome::Solved);
     EXPECT_EQ(result.moves, testing::ReferenceMoves(*game).moves);
 }
-
-// An open board with boxes the player can carry anywhere: far more positions
-// than any of the limits below lets the search store, in either order. The
-// marked large box stands walled in but for its opening, in front of which
-// a plain large box opens onto a wall: neither ever moves, and the marked
-// small box can never reach the square it would need to enter from.
-std::unique_ptr<GameState> Endless() { return FromText("#####\n#Ab--\n###--\n-e@H-\n"); }
 
 TEST(Solver, LimitsStopTheSearch) {
     auto game = Endless();
