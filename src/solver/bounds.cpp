@@ -142,21 +142,21 @@ void RemainingBounds::Tails(const Marked& boxes, Parent& parent) const {
         std::fill(parent.tail.begin(), parent.tail.begin() + n, 1);
         return;
     }
+    std::array<std::array<std::uint32_t, kExactTour>, kExactTour> walk;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) walk[i][j] = Walk(boxes.cell[i], boxes.cell[j]);
+    }
     std::array<std::array<std::uint32_t, kExactTour>, 1 << kExactTour> best;
     for (int mask = 1; mask < (1 << n); ++mask) {
         for (int j = 0; j < n; ++j) {
-            std::uint32_t& here = best[mask][j];
             if ((mask & (1 << j)) == 0) continue;
-            if (mask == (1 << j)) {
-                here = 0;
-                continue;
-            }
-            here = kFar;
             const int before = mask & ~(1 << j);
-            for (int i = 0; i < n; ++i) {
-                if ((before & (1 << i)) == 0) continue;
-                here = std::min(here, best[before][i] + Walk(boxes.cell[i], boxes.cell[j]));
+            std::uint32_t here = before == 0 ? 0 : kFar;
+            for (int rest = before; rest != 0; rest &= rest - 1) {
+                const int i = __builtin_ctz(static_cast<unsigned>(rest));
+                here = std::min(here, best[before][i] + walk[i][j]);
             }
+            best[mask][j] = here;
         }
     }
     for (int j = 0; j < n; ++j) parent.tail[j] = best[(1 << n) - 1][j] + 1;
@@ -220,16 +220,55 @@ Bound RemainingBounds::Combine(std::uint32_t tour, std::uint32_t match) const {
             static_cast<std::uint16_t>(std::min<std::uint32_t>(match, kNoSolution - 1))};
 }
 
-void RemainingBounds::Prepare(const Cells& cells, const std::uint8_t* content,
-                              Parent& parent) const {
+void RemainingBounds::Evaluate(const Marked& boxes, Parent& parent, Memo* memo) const {
+    const bool kept =
+        memo != nullptr && boxes.count <= Memo::kBoxes && boxes.unplaced <= kExactTour;
+    Memo::Slot* slot = nullptr;
+    if (kept) {
+        if (memo->slots_.empty()) memo->slots_.resize(Memo::kSlots);
+        std::uint64_t hash = 0x9e3779b97f4a7c15ULL;
+        for (int i = 0; i < boxes.count; ++i) {
+            hash =
+                (hash ^ (boxes.cell[i] * 8u + static_cast<std::uint8_t>(boxes.placedIn[i] + 1))) *
+                0xff51afd7ed558ccdULL;
+        }
+        slot = &memo->slots_[(hash >> 40) % Memo::kSlots];
+        const bool same =
+            slot->count == boxes.count &&
+            std::equal(boxes.cell.begin(), boxes.cell.begin() + boxes.count, slot->cell.begin()) &&
+            std::equal(boxes.placedIn.begin(), boxes.placedIn.begin() + boxes.count,
+                       slot->placedIn.begin()) &&
+            std::equal(boxes.side.begin(), boxes.side.begin() + boxes.count, slot->side.begin());
+        if (same) {
+            parent.boxes = boxes.unplaced;
+            std::copy(boxes.cell.begin(), boxes.cell.begin() + boxes.unplaced, parent.cell.begin());
+            std::copy(slot->tail.begin(), slot->tail.begin() + boxes.unplaced, parent.tail.begin());
+            parent.match = slot->match;
+            parent.hopeless = Hopeless(parent.match);
+            return;
+        }
+    }
+    Tails(boxes, parent);
+    parent.match = Combine(0, Match(boxes));
+    parent.hopeless = Hopeless(parent.match);
+    if (kept) {
+        slot->count = static_cast<std::uint8_t>(boxes.count);
+        std::copy(boxes.cell.begin(), boxes.cell.begin() + boxes.count, slot->cell.begin());
+        std::copy(boxes.placedIn.begin(), boxes.placedIn.begin() + boxes.count,
+                  slot->placedIn.begin());
+        std::copy(boxes.side.begin(), boxes.side.begin() + boxes.count, slot->side.begin());
+        std::copy(parent.tail.begin(), parent.tail.begin() + boxes.unplaced, slot->tail.begin());
+        slot->match = parent.match;
+    }
+}
+
+void RemainingBounds::Prepare(const Cells& cells, const std::uint8_t* content, Parent& parent,
+                              Memo* memo) const {
     Marked boxes;
     const auto sideAt = [&](int cell) { return MarkedSide(content[cell]); };
     parent.hopeless = hopeless_ || !Gather(cells, sideAt, boxes);
     if (parent.hopeless) return;
-    Tails(boxes, parent);
-    const std::uint32_t match = Match(boxes);
-    parent.match = Combine(0, match);
-    parent.hopeless = Hopeless(parent.match);
+    Evaluate(boxes, parent, memo);
 }
 
 Bound RemainingBounds::AfterStep(const Parent& parent, int player) const {
@@ -249,7 +288,7 @@ Bound RemainingBounds::AfterStep(const Parent& parent, int player) const {
 }
 
 Bound RemainingBounds::AfterBoxMove(const Cells& cells, const std::uint8_t* content, int tag, int p,
-                                    int q) const {
+                                    int q, Memo* memo) const {
     // The large box that moved took its small box along, so that box's
     // large box is read where it stood.
     const bool large = tag >= 2 * DirectionCount;
@@ -259,9 +298,7 @@ Bound RemainingBounds::AfterBoxMove(const Cells& cells, const std::uint8_t* cont
     Marked boxes;
     if (hopeless_ || !Gather(cells, sideAt, boxes)) return {kNoSolution, kNoSolution};
     Parent child;
-    Tails(boxes, child);
-    child.match = Combine(0, Match(boxes));
-    child.hopeless = Hopeless(child.match);
+    Evaluate(boxes, child, memo);
     return AfterStep(child, q);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -84,14 +85,36 @@ class RemainingBounds {
         bool hopeless = false;
     };
 
+    // The walk costs and matching last found for a few sets of boxes, by
+    // worker: positions that differ by the player alone, or that meet the
+    // same boxes again, share them.
+    class Memo {
+      public:
+        static constexpr int kBoxes = 8;
+
+      private:
+        friend class RemainingBounds;
+        static constexpr std::size_t kSlots = std::size_t{1} << 12;
+        struct Slot {
+            std::uint8_t count = 0xff;  // none yet
+            std::array<std::uint16_t, kBoxes> cell{};
+            std::array<std::int8_t, kBoxes> placedIn{};
+            std::array<std::uint8_t, kBoxes> side{};
+            std::array<std::uint32_t, kExactTour> tail{};
+            Bound match;
+        };
+        std::vector<Slot> slots_;  // taken at the first use
+    };
+
     // `content` holds the position as PositionMoves places it.
-    void Prepare(const Cells& cells, const std::uint8_t* content, Parent& parent) const;
+    void Prepare(const Cells& cells, const std::uint8_t* content, Parent& parent,
+                 Memo* memo = nullptr) const;
     // A step to `player` keeps the boxes: only the walk to them changes.
     Bound AfterStep(const Parent& parent, int player) const;
     // A box move from cell p to cell q (of tag `tag`), with the child's
     // cells; content is still the parent's.
-    Bound AfterBoxMove(const Cells& cells, const std::uint8_t* content, int tag, int p,
-                       int q) const;
+    Bound AfterBoxMove(const Cells& cells, const std::uint8_t* content, int tag, int p, int q,
+                       Memo* memo = nullptr) const;
     Bound Of(const Cells& cells, const std::uint8_t* content) const;
 
   private:
@@ -108,6 +131,8 @@ class RemainingBounds {
     template <typename SideAt>
     bool Gather(const Cells& cells, const SideAt& sideAt, Marked& boxes) const;
     void Tails(const Marked& boxes, Parent& parent) const;
+    // Tails and the matching, through the memo where there is one.
+    void Evaluate(const Marked& boxes, Parent& parent, Memo* memo) const;
     std::uint32_t Match(const Marked& boxes) const;
     std::uint32_t Cost(const Marked& boxes, int i, int large) const;
     std::uint16_t Walk(int boxCell, int cell) const {

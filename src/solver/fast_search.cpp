@@ -142,8 +142,9 @@ class Search final : GrowthWatch {
         std::vector<Entry> entered;            // box moves waiting for a later layer
         std::map<Slot, Level<Entry>> waiting;  // children for later layers, informed
         RemainingBounds::Parent parent;        // the bounds of the position expanded
-        std::uint64_t queued = 0;              // children this worker queued in its chunk
-        std::uint64_t stored = 0;              // positions this worker stored in its chunk
+        RemainingBounds::Memo memo;
+        std::uint64_t queued = 0;  // children this worker queued in its chunk
+        std::uint64_t stored = 0;  // positions this worker stored in its chunk
         std::atomic<std::uint64_t> expanded{0};
         std::atomic<std::size_t> bytes{0};
     };
@@ -243,6 +244,7 @@ class Search final : GrowthWatch {
             const auto it = waiting_.begin();
             const Slot slot = it->first;
             frontier_.Clear();
+            waitingBytes_ -= it->second.Bytes();
             frontier_.Take(it->second);
             waiting_.erase(it);
             waitingEntries_ -= frontier_.Size();
@@ -302,14 +304,15 @@ class Search final : GrowthWatch {
         for (auto& w : workers_) {
             for (auto& [slot, level] : w->waiting) {
                 waitingEntries_ += level.Size();
-                waiting_[slot].Take(level);
+                Level<Entry>& joined = waiting_[slot];
+                const std::size_t before = joined.Bytes();
+                joined.Take(level);
+                waitingBytes_ += joined.Bytes() - before;
             }
             w->waiting.clear();
             w->queued = 0;
             w->bytes = w->content.size();
         }
-        waitingBytes_ = 0;
-        for (const auto& [slot, level] : waiting_) waitingBytes_ += level.Bytes();
     }
 
     // Stores each position of the piece that is not stored yet, then
@@ -343,12 +346,13 @@ class Search final : GrowthWatch {
                 moves_.Expand(
                     key, tag, w.content.data(),
                     [&](const Cells& cells, const std::uint8_t* content) {
-                        bounds.Prepare(cells, content, w.parent);
+                        bounds.Prepare(cells, content, w.parent, &w.memo);
                     },
                     [&](Child child, const Cells& cells, const std::uint8_t* content) {
-                        child.bound = child.boxMove ? bounds.AfterBoxMove(cells, content, child.tag,
-                                                                          child.from, child.to)
-                                                    : bounds.AfterStep(w.parent, child.to);
+                        child.bound = child.boxMove
+                                          ? bounds.AfterBoxMove(cells, content, child.tag,
+                                                                child.from, child.to, &w.memo)
+                                          : bounds.AfterStep(w.parent, child.to);
                         if (Hopeless(child.bound)) return;
                         child.home = Table().Home(child.key);
                         Table().Prefetch(child.home);
