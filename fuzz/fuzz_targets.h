@@ -46,16 +46,22 @@ int SolverRooms(const std::uint8_t* data, std::size_t size);
 // each is run, asks for help, or is a usage error with a reason.
 int CliOptions(const std::uint8_t* data, std::size_t size);
 
+// A request to generate, of any numbers: the check accepts exactly those
+// that fit, and a room made for an accepted one holds its boxes and reads
+// back from its file.
+int GenerateRequest(const std::uint8_t* data, std::size_t size);
+
 struct NamedTarget {
     std::string_view name;
     Target run;
 };
 
 inline constexpr NamedTarget Targets[] = {
-    {"puzzle_reader", PuzzleReader},     {"game_driver", GameDriver},
-    {"solution_replay", SolutionReplay}, {"paste", Paste},
-    {"board_drawing", BoardDrawing},     {"window_title", WindowTitle},
-    {"solver_rooms", SolverRooms},       {"cli_options", CliOptions},
+    {"puzzle_reader", PuzzleReader},       {"game_driver", GameDriver},
+    {"solution_replay", SolutionReplay},   {"paste", Paste},
+    {"board_drawing", BoardDrawing},       {"window_title", WindowTitle},
+    {"solver_rooms", SolverRooms},         {"cli_options", CliOptions},
+    {"generate_request", GenerateRequest},
 };
 
 }  // namespace kelvarin::fuzz

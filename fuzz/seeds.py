@@ -177,6 +177,39 @@ def cli_options():
     }
 
 
+def generate_request():
+    """Requests: a byte of which numbers are whole, then width, height,
+    marked, plain large, plain small, least moves, count and steps (one
+    signed byte each, or four when whole), then the seed and the states
+    limit (eight bytes each)."""
+    fields = ("width", "height", "marked", "plain_large", "plain_small", "min_moves", "count",
+              "steps")
+
+    def request(seed=1, max_states=0, **numbers):
+        values = {"width": 8, "height": 8, "marked": 2, "plain_large": 0, "plain_small": 0,
+                  "min_moves": 1, "count": 1, "steps": 0}
+        values.update(numbers)
+        whole = [not -128 <= values[f] <= 127 for f in fields]
+        data = bytes([sum(1 << i for i, w in enumerate(whole) if w)])
+        for field, w in zip(fields, whole):
+            data += struct.pack("<i", values[field]) if w else struct.pack("<b", values[field])
+        return data + struct.pack("<QQ", seed, max_states)
+
+    return {
+        "default": request(),
+        "exact-fit": request(width=5, height=3, marked=1),
+        "one-box-too-many": request(width=5, height=3, marked=1, plain_small=1),
+        "crowded-room": request(width=12, height=12, marked=20, plain_large=30, plain_small=29,
+                                seed=7),
+        "boxes-past-int": request(width=6, height=6, marked=1073741824, plain_small=1073741824),
+        "negative-boxes": request(plain_large=-1, plain_small=-2147483648),
+        "sizes-out-of-range": request(width=2, height=51),
+        "largest": request(width=50, height=50, marked=3, min_moves=30000, count=10000,
+                           steps=1000000, seed=2**64 - 1, max_states=2**64 - 1),
+        "past-the-limits": request(min_moves=30001, count=10001, steps=1000001),
+    }
+
+
 def write(target, seeds):
     folder = HERE / "corpus" / target
     shutil.rmtree(folder, ignore_errors=True)
@@ -196,6 +229,7 @@ def main():
     write("window_title", window_title())
     write("solver_rooms", solver_rooms())
     write("cli_options", cli_options())
+    write("generate_request", generate_request())
 
 
 if __name__ == "__main__":
