@@ -73,24 +73,26 @@ void Shell::Previous() {
 
 // The dialog works on a copy, so a cancelled dialog or a file that does not
 // load leaves the kept path as it was.
-void Shell::Open() {
+std::optional<PuzzleFileResult> Shell::Open() {
     std::array<char, PuzzlePathCapacity> chosen = state_.puzzleFilePath;
-    if (!desktop_.ChoosePuzzleFile(chosen)) return;
+    if (!desktop_.ChoosePuzzleFile(chosen)) return std::nullopt;
     const PuzzleFileResult result = OpenPuzzleFile(game_, state_, chosen);
     if (result != PuzzleFileResult::Loaded) {
         ShowLoadFailure(chosen, result);
-        return;
+        return result;
     }
     RepaintAndRetitle();
+    return result;
 }
 
-void Shell::Reload() {
+PuzzleFileResult Shell::Reload() {
     const PuzzleFileResult result = ReloadPuzzle(game_, state_);
     if (result != PuzzleFileResult::Loaded) {
         ShowLoadFailure(state_.puzzleFilePath, result);
-        return;
+        return result;
     }
     RepaintAndRetitle();
+    return result;
 }
 
 void Shell::Restart() {

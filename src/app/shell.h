@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "app/desktop.h"
@@ -10,6 +11,7 @@
 #include "model/direction.h"
 #include "model/game_state.h"
 #include "model/solution_text.h"
+#include "puzzles/puzzle_file.h"
 
 namespace kelvarin {
 
@@ -33,13 +35,17 @@ class Shell {
     // The title last set.
     std::string_view Title() const { return title_; }
 
+    // Open puzzle (IDM_OPEN) and Reload (IDM_RELOAD) as RunCommand runs
+    // them, answering what reading the file gave; Open answers nothing when
+    // the player chose no file.
+    std::optional<PuzzleFileResult> Open();
+    PuzzleFileResult Reload();
+
   private:
     void Move(Direction direction);
     void LoadBuiltin();
     void Next();
     void Previous();
-    void Open();
-    void Reload();
     void Restart();
     void Undo();
     void Redo();

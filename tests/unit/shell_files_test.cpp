@@ -127,6 +127,26 @@ TEST_F(ShellFileTest, CancelledOpenChangesNothing) {
     EXPECT_EQ(KeptPath(), "");
 }
 
+// What a front end that opens files itself learns of the outcome, the
+// notices apart.
+TEST_F(ShellFileTest, OpenAndReloadAnswerWhatReadingTheFileGave) {
+    EXPECT_EQ(shell.Open(), std::nullopt);                // no file chosen
+    EXPECT_EQ(shell.Reload(), PuzzleFileResult::Loaded);  // the built-in puzzle
+    const std::string path = Write("five.kvn", kFivePuzzle);
+    desktop.chosenFile = path;
+    EXPECT_EQ(shell.Open(), PuzzleFileResult::Loaded);
+    Write("five.kvn", "#####\n#-H-#\n#####\n");
+    EXPECT_EQ(shell.Reload(), PuzzleFileResult::NoPlayer);
+    desktop.chosenFile = (folder / "missing.kvn").string();
+    EXPECT_EQ(shell.Open(), PuzzleFileResult::CannotOpen);
+    EXPECT_EQ(KeptPath(), path);
+    EXPECT_EQ(TakeCalls(),
+              (Calls{"choose file from ", "repaint", BuiltinTitle(1, 5, 5, 0), "choose file from ",
+                     "repaint", FileTitle(path, 5, 3, 0),
+                     FailureMessage(path, PuzzleFileResult::NoPlayer), "choose file from " + path,
+                     FailureMessage(desktop.chosenFile.value(), PuzzleFileResult::CannotOpen)}));
+}
+
 TEST_F(ShellFileTest, ReloadStartsTheBuiltinPuzzleAgainWithNothingToRedo) {
     Run({IDM_MOVE_UP, IDM_MOVE_LEFT});
     TakeCalls();

@@ -3,12 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
-
-#include "app/notices.h"
-#include "resource_ids.h"
+#include <string>
 
 namespace kelvarin::web {
 namespace {
@@ -39,7 +36,18 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     if (file) std::fwrite(bytes.data(), 1, bytes.size(), file.get());
 }
 
-bool IsLoadFailure(const Notice& notice) { return notice.caption == LoadFailureCaption; }
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+}
+
+// The open-file dialog refuses a path longer than the game keeps and shows
+// nothing; the page has no dialog, so it says why. The length is the one
+// reason it gives, for a name that is no plain file name too.
+void ShowNameRefused(WebDesktop& desktop, const std::string& name) {
+    const std::string text = "The name of the file\n" + name + "\nis longer than " +
+                             std::to_string(PuzzlePathCapacity - 1) + " bytes.";
+    desktop.ShowMessage({text.c_str(), "File not opened", MessageIcon::Warning});
+}
 
 }  // namespace
 
@@ -57,19 +65,16 @@ void WebGame::RunCommand(int command) {
 // A file that fails to load must not replace the text of an opened file of
 // the same name, which Reload still reads.
 bool WebGame::OpenFile(const std::string& name, const std::string& bytes) {
-    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+    if (!IsPlainFileName(name) || name.size() >= PuzzlePathCapacity) {
+        ShowNameRefused(desktop_, name);
         return false;
     }
     const std::optional<std::string> before = ReadFile(name);
     WriteFile(name, bytes);
-    const std::size_t noticesBefore = desktop_.PendingNotices().size();
     desktop_.AnswerChosenFile(name);
-    RunCommand(IDM_OPEN);
-    const auto& notices = desktop_.PendingNotices();
-    const bool failed = std::any_of(notices.begin() + static_cast<std::ptrdiff_t>(noticesBefore),
-                                    notices.end(), IsLoadFailure);
-    const bool loaded =
-        !failed && state_.currentPuzzle == 0 && name == state_.puzzleFilePath.data();
+    const std::optional<PuzzleFileResult> result = shell_.Open();
+    desktop_.ForgetAnswers();
+    const bool loaded = result == PuzzleFileResult::Loaded && name == state_.puzzleFilePath.data();
     if (!loaded) {
         if (before) {
             WriteFile(name, *before);
