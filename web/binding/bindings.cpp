@@ -3,6 +3,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -138,6 +139,20 @@ int LetterCommand(const std::string& letter) {
     return direction ? commands[*direction] : 0;
 }
 
+// The move a history letter records, by name: its kind (step, smallBox,
+// largeBox) and its direction (up, down, left, right); undefined for any
+// other character.
+val LetterMoveValue(const std::string& letter) {
+    constexpr const char* kinds[] = {"step", "smallBox", "largeBox"};
+    constexpr const char* directions[] = {"up", "down", "left", "right"};
+    const std::optional<Move> move = letter.size() == 1 ? LetterMove(letter[0]) : std::nullopt;
+    if (!move) return val::undefined();
+    val result = val::object();
+    result.set("kind", kinds[static_cast<int>(move->kind)]);
+    result.set("direction", directions[move->direction]);
+    return result;
+}
+
 val BuiltinPuzzleSize(int number) {
     if (!IsBuiltinPuzzle(number)) return val::undefined();
     auto game = std::make_unique<GameState>();
@@ -179,6 +194,7 @@ EMSCRIPTEN_BINDINGS(kelvarin) {
 
     function("acceptedPuzzleNumber", &AcceptedNumber);
     function("letterCommand", &LetterCommand);
+    function("letterMove", &LetterMoveValue);
     function("builtinPuzzleSize", &BuiltinPuzzleSize);
     constant("BUILTIN_PUZZLE_COUNT", BuiltinPuzzleCount);
     constant("TILE_SIZE", TileSize);

@@ -36,22 +36,13 @@ export class Controller {
         this.applyEffects();
     }
 
-    // Open puzzle with a file's bytes; true when it became the puzzle.
+    // Open puzzle with a file's bytes; true when it became the puzzle. The
+    // game says why when it is not, a name it refuses included.
     openFile(name, bytes, origin = 'file') {
         this.lastCommand = null;
         const loaded = this.game.openFile(name, bytes);
         if (loaded) this.openedFile = {name, bytes, origin};
-        const effects = this.applyEffects();
-        // A name the game's path cannot hold is refused before any reading,
-        // as the open-file dialog refuses a longer path; the page says why.
-        if (!loaded && effects.notices.length === 0) {
-            const longest = this.kelvarin.PUZZLE_PATH_CAPACITY - 1;
-            this.notices.show({
-                caption: 'File not opened',
-                text: `The name of the file\n${name}\nis longer than ${longest} bytes.`,
-                icon: 'warning',
-            });
-        }
+        this.applyEffects();
         return loaded;
     }
 

@@ -12,23 +12,14 @@ const limits = {
     seconds: 30,
     memoryBytes: Math.min(3, Math.max(1, deviceGiB / 2)) * GiB
 };
-// The letter as the game records it, and what it does.
-const moveWords = {
-    u: 'step up',
-    d: 'step down',
-    l: 'step left',
-    r: 'step right',
-    U: 'carry the small box up',
-    D: 'carry the small box down',
-    L: 'carry the small box left',
-    R: 'carry the small box right',
-    N: 'carry the large box up',
-    S: 'carry the large box down',
-    W: 'carry the large box left',
-    E: 'carry the large box right',
-};
+// What a move of each kind does, before its direction.
+const kindWords = {step: 'step', smallBox: 'carry the small box', largeBox: 'carry the large box'};
 
-function describeMove(letter) { return `${letter}: ${moveWords[letter]}`; }
+// The letter as the game records it, and what it does.
+function describeMove(kelvarin, letter) {
+    const move = kelvarin.letterMove(letter);
+    return `${letter}: ${kindWords[move.kind]} ${move.direction}`;
+}
 
 export class Hints {
     constructor({kelvarin, game, controller, status, buttons}) {
@@ -69,7 +60,7 @@ export class Hints {
         this.withPlan((plan) => {
             const letter = plan.letters[plan.next];
             const quick = plan.optimal ? '' : ' (from a solution not proven shortest)';
-            this.show(`Next move ${describeMove(letter)}${quick}`, {hint: letter});
+            this.show(`Next move ${describeMove(this.kelvarin, letter)}${quick}`, {hint: letter});
         });
     }
 

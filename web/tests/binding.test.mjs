@@ -165,6 +165,37 @@ test('a file that does not load keeps the game and the text Reload reads', () =>
     game.delete();
 });
 
+test('a name the game cannot keep is refused before reading, with the reason', () => {
+    const game = new kelvarin.WebGame();
+    const before = game.state();
+    const longName = `${'n'.repeat(kelvarin.PUZZLE_PATH_CAPACITY)}.kvn`;
+    for (const name of [longName, '', 'a/b.kvn', '..']) {
+        assert.equal(game.openFile(name, readFileSync(path.join(fixtures, 'crlf-boxes.kvn'))), false);
+        const effects = game.takeEffects();
+        assert.deepEqual(effects.notices, [{
+            text: `The name of the file\n${name}\nis longer than 259 bytes.`,
+            caption: 'File not opened',
+            icon: 'warning',
+        }], name);
+        assert.equal(effects.repaints, 0);
+        assert.deepEqual(game.state(), before);
+    }
+    game.delete();
+});
+
+test('letterMove names the kind and the direction of each history letter', () => {
+    const named = [...'udlrUDLRNSWE'].map((letter) => {
+        const move = kelvarin.letterMove(letter);
+        return `${letter} ${move.kind} ${move.direction}`;
+    });
+    assert.deepEqual(named, [
+        'u step up', 'd step down', 'l step left', 'r step right',
+        'U smallBox up', 'D smallBox down', 'L smallBox left', 'R smallBox right',
+        'N largeBox up', 'S largeBox down', 'W largeBox left', 'E largeBox right',
+    ]);
+    for (const other of ['x', '', 'uu', '<', 'n']) assert.equal(kelvarin.letterMove(other), undefined);
+});
+
 test('the "Select Puzzle" field takes 1 to 18 only', () => {
     const cases = [
         ['1', 1], ['18', 18], [' 7 ', 7], ['007', 7], ['0', 0], ['19', 0], ['', 0], ['   ', 0],
