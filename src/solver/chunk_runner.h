@@ -51,7 +51,7 @@ class ChunkRunner {
                         after(id);
                     }
                 } catch (...) {
-                    watch_.Halt(Stop::Memory);
+                    watch_.Halt(Stop::OutOfMemory);
                 }
             };
             shared_ = workers > 1;

@@ -119,7 +119,7 @@ class Search final : GrowthWatch {
     }
 
     SolveResult Run() {
-        if (!table_.Allocate(ReservedSlots())) return Finish(Stop::Memory);
+        if (!table_.Allocate(ReservedSlots())) return Finish(Stop::OutOfMemory);
         const Key start = moves_.Start();
         if (options_.order == SearchOrder::Informed) {
             SearchInformed(start);

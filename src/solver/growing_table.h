@@ -105,7 +105,7 @@ class GrowingTable {
         watch_.NotePeak(needed);
         Table bigger;
         if (!bigger.Allocate(slots)) {
-            watch_.Halt(Stop::Memory);
+            watch_.Halt(Stop::OutOfMemory);
             return false;
         }
         const std::size_t slice = (table_.Capacity() + workers - 1) / workers;

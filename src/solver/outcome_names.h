@@ -28,6 +28,8 @@ constexpr const char* StopName(Stop stop) {
             return "time";
         case Stop::Cancelled:
             return "cancelled";
+        case Stop::OutOfMemory:
+            return "out-of-memory";
         case Stop::None:
             break;
     }

@@ -79,11 +79,11 @@ SolveResult Solve(const GameState& start, const SolveOptions& options) {
     try {
         result = Verified(start, Search(start, options, clock));
     } catch (const std::bad_alloc&) {
-        result = SolveResult{.outcome = Outcome::Limit, .stop = Stop::Memory};
+        result = SolveResult{.outcome = Outcome::Limit, .stop = Stop::OutOfMemory};
     } catch (const std::exception&) {
         // A thread that could not be started, or any other failure of the
         // library, ends the search as if the machine had run out.
-        result = SolveResult{.outcome = Outcome::Limit, .stop = Stop::Memory};
+        result = SolveResult{.outcome = Outcome::Limit, .stop = Stop::OutOfMemory};
     }
     result.explored.seconds = clock.Seconds();
     return result;

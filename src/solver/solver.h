@@ -26,8 +26,10 @@ enum class Outcome : std::uint8_t {
     Limit,       // stopped before either was known
 };
 
-// Why a search stopped early; None unless the outcome is Limit.
-enum class Stop : std::uint8_t { None, States, Memory, Time, Cancelled };
+// Why a search stopped early; None unless the outcome is Limit. Memory is
+// the limit reached; OutOfMemory the system refusing memory (or a thread)
+// while the search was still below it.
+enum class Stop : std::uint8_t { None, States, Memory, Time, Cancelled, OutOfMemory };
 
 // Zero means no limit. The search stops before it would store more than
 // maxStates positions (on several threads it may store up to a few thousand
@@ -102,7 +104,7 @@ struct SolveResult {
 // Searches from the position as it stands (board, size and player square;
 // the history is ignored) over the positions the game's own moves reach.
 // A reported solution has been replayed on a copy of the position and
-// leaves it solved. Never throws; running out of memory is Stop::Memory.
+// leaves it solved. Never throws; running out of memory is Stop::OutOfMemory.
 SolveResult Solve(const GameState& start, const SolveOptions& options);
 
 }  // namespace kelvarin::solver

@@ -379,3 +379,51 @@ TEST(CliCheck, CountsTheBoxesAndGivesTheSizeAndPlayer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Four marked pairs and a plain box in an open room: millions of
+// positions before the optimum, breadth first.
+constexpr const char* kOpenRoom =
+    "##############\n"
+    "#------------#\n"
+    "#-A--E-------#\n"
+    "#------------#\n"
+    "#--B---------#\n"
+    "#------------#\n"
+    "#-----@-F----#\n"
+    "#------------#\n"
+    "#---C--------#\n"
+    "#--------G---#\n"
+    "#-e----------#\n"
+    "#----------D-#\n"
+    "#------------#\n"
+    "##############\n";
+
+// Under a process memory limit far below --max-memory the system refuses
+// the search memory; that is what the user is told, not that --max-memory
+// was reached.
+TEST(CliSolve, MemoryTheSystemRefusesIsNotCalledTheMemoryLimit) {
+    const std::string limit = "ulimit -v 60000; ";
+    // A program built with the address sanitizer cannot start so confined.
+    const std::string start = limit + kelvarin::test::CliCommand("solve --builtin 1 --threads 1");
+    if (kelvarin::test::RunShell(start + " >/dev/null 2>&1").status != 0) {
+        GTEST_SKIP() << "the CLI does not start under " << limit;
+    }
+    const PuzzleFile room("open_room.kvn", kOpenRoom);
+    for (const char* command : {"solve", "check"}) {
+        const kelvarin::test::ShellResult run = kelvarin::test::RunShell(
+            limit +
+            kelvarin::test::CliCommand(std::string(command) + " --file " + room.path() +
+                                       " --search bfs --max-memory 1T --threads 1") +
+            " 2>&1 >/dev/null");
+        EXPECT_EQ(run.status, 4) << command;
+        EXPECT_NE(run.out.find("stopped without a verdict: the system gave the search no more "
+                               "memory, below its limit of 1.0 TiB (a process limit such as "
+                               "ulimit -v, or the machine's own memory) after "),
+                  std::string::npos)
+            << command << ": " << run.out;
+    }
+}
+
+}  // namespace

@@ -98,6 +98,11 @@ std::string StopText(solver::Stop stop, std::uint64_t states, const SolverOption
                          ? " (a quarter of the memory; raise it with --max-memory)"
                          : " (--max-memory)");
             break;
+        case solver::Stop::OutOfMemory:
+            text << "the system gave the search no more memory, below its limit of "
+                 << Bytes(limits.maxMemoryBytes)
+                 << " (a process limit such as ulimit -v, or the machine's own memory)";
+            break;
         case solver::Stop::Time:
             text << "the time limit of " << limits.maxSeconds << " s was reached (--time-limit)";
             break;
