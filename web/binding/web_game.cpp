@@ -49,6 +49,17 @@ void ShowNameRefused(WebDesktop& desktop, const std::string& name) {
     desktop.ShowMessage({text.c_str(), "File not opened", MessageIcon::Warning});
 }
 
+// A name with a NUL in it would be kept, and opened, as its part before the
+// NUL: a file of another name. The NUL is shown as \0, since a notice's
+// text ends at one.
+void ShowNulRefused(WebDesktop& desktop, const std::string& name) {
+    std::string shown;
+    for (const char c : name) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    const std::string text =
+        "The name of the file\n" + shown + "\nholds a NUL character, which no file name can hold.";
+    desktop.ShowMessage({text.c_str(), "File not opened", MessageIcon::Warning});
+}
+
 }  // namespace
 
 WebGame::WebGame() : game_(std::make_unique<GameState>()), shell_(*game_, state_, desktop_) {
@@ -65,6 +76,10 @@ void WebGame::RunCommand(int command) {
 // A file that fails to load must not replace the text of an opened file of
 // the same name, which Reload still reads.
 bool WebGame::OpenFile(const std::string& name, const std::string& bytes) {
+    if (name.find('\0') != std::string::npos) {
+        ShowNulRefused(desktop_, name);
+        return false;
+    }
     if (!IsPlainFileName(name) || name.size() >= PuzzlePathCapacity) {
         ShowNameRefused(desktop_, name);
         return false;

@@ -183,6 +183,26 @@ test('a name the game cannot keep is refused before reading, with the reason', (
     game.delete();
 });
 
+test('a name with a NUL is refused before loading, the game kept as the answer says', () => {
+    const game = new kelvarin.WebGame();
+    const before = game.state();
+    const title = game.title();
+    assert.equal(game.openFile('a.kvn\0zz', readFileSync(path.join(fixtures, 'crlf-boxes.kvn'))), false);
+    const effects = game.takeEffects();
+    assert.deepEqual(effects.notices, [{
+        text: 'The name of the file\na.kvn\\0zz\nholds a NUL character, which no file name can hold.',
+        caption: 'File not opened',
+        icon: 'warning',
+    }]);
+    assert.equal(effects.repaints, 0);
+    assert.deepEqual(game.state(), before);
+    assert.equal(game.title(), title);
+    // Nothing was kept under the name's part before the NUL.
+    game.runCommand(kelvarin.IDM_RELOAD);
+    assert.equal(game.title(), title);
+    game.delete();
+});
+
 test('letterMove names the kind and the direction of each history letter', () => {
     const named = [...'udlrUDLRNSWE'].map((letter) => {
         const move = kelvarin.letterMove(letter);
