@@ -20,7 +20,8 @@ constexpr std::string_view kRoomOf243Million =
     "#---#--C-#\n#-f---#--#\n#--B---g-#\n#-----A--#\n##########\n";
 
 // Positions expanded per second and bytes per stored position, from the
-// solver's own figures; state.range(0) threads, 0 for every core.
+// solver's own figures, in the blind order whose table holds every
+// position; state.range(0) threads, 0 for every core.
 void BM_SolverCore(benchmark::State& state, std::string_view room) {
     auto game = std::make_unique<GameState>();
     game->board.fill(Floor);
@@ -28,7 +29,8 @@ void BM_SolverCore(benchmark::State& state, std::string_view room) {
         state.SkipWithError("the room cannot be read");
         return;
     }
-    const solver::SolveOptions options{.threads = static_cast<int>(state.range(0))};
+    const solver::SolveOptions options{.order = solver::SearchOrder::Blind,
+                                       .threads = static_cast<int>(state.range(0))};
     solver::SolveResult result;
     for (auto _ : state) {
         result = solver::Solve(*game, options);
@@ -42,6 +44,11 @@ void BM_SolverCore(benchmark::State& state, std::string_view room) {
         static_cast<double>(explored.memoryBytes) / static_cast<double>(explored.states);
     state.counters["peak bytes/position"] =
         static_cast<double>(explored.peakMemoryBytes) / static_cast<double>(explored.states);
+    // What growing the table cost: entries moved per position stored, and
+    // the share of the time.
+    state.counters["table moves/position"] =
+        static_cast<double>(explored.tableMoves) / static_cast<double>(explored.states);
+    state.counters["growth share"] = explored.tableGrowthSeconds / explored.seconds;
     if (result.outcome != solver::Outcome::Solved) state.SkipWithError("not solved");
 }
 

@@ -4,7 +4,9 @@
 Each puzzle is drawn by a seeded random layout, then kept or dropped by hand
 after `kelvarin-cli check` on it: solvable ones from a few hundred thousand
 to a few hundred million positions, and one that is unsolvable though its
-positions run to tens of millions.
+positions run to tens of millions. Then the room of 243 million positions
+(to 42 moves) that the solver's core benchmark uses, and rooms of five
+marked pairs, kept where the informed search proves them.
 
 Two layouts:
 - ready: every marked pair stands ready, a marked small box one or two
@@ -94,6 +96,10 @@ def random_layout(seed):
     return g
 
 
+# Drawn by hand; breadth first it stores 243 million positions.
+ROOM_243M = ["##########", "#@---#---#", "#-b--E-d-#", "#--#---#-#", "#-H--a---#",
+             "#---#--C-#", "#-f---#--#", "#--B---g-#", "#-----A--#", "##########"]
+
 # File name: the layout, and plain boxes added by hand as (row, column, box).
 PUZZLES = {
     "01_pairs2_plain3": (lambda: ready_layout(1006, 2, 3), []),
@@ -106,6 +112,9 @@ PUZZLES = {
     "08_pairs3_plain3": (lambda: ready_layout(1017, 3, 2), [(10, 6, "d")]),
     "09_pairs3_plain3": (lambda: ready_layout(1017, 3, 2), [(7, 10, "c")]),
     "10_pairs3_plain3_unsolvable": (lambda: random_layout(104), []),
+    "11_pairs2_plain4_243M": (lambda: [list(row) for row in ROOM_243M], []),
+    "12_pairs5_plain1": (lambda: ready_layout(3002, 5, 1), []),
+    "13_pairs5_plain1": (lambda: ready_layout(3014, 5, 1), []),
 }
 
 
