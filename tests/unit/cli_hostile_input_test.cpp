@@ -119,6 +119,10 @@ TEST_F(CliHostileInput, EveryCaseEndsWithItsStatusAndReason) {
         {"generate --size 10x10 --steps 1000000 --out /dev/null/sub", "/dev/null", 1,
          "error: /dev/null/sub: the folder cannot be made (Not a directory)\n"},
         {"generate --size 6x6 --out ''", "/dev/null", 2, "--out: the value must not be empty"},
+        {"generate --size 6x6 --out .", "/dev/null", 1,
+         "error: .: it is the working folder or holds it; give a folder inside it\n"},
+        {"generate --size 6x6 --out ..", "/dev/null", 1,
+         "error: ..: it is the working folder or holds it; give a folder inside it\n"},
         {"generate --size 10x10 --steps 1000000 --out /dev/null", "/dev/null", 1,
          "error: /dev/null: it is there and is not a folder\n"},
     };

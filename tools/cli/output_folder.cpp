@@ -4,6 +4,7 @@
 #include <stdio.h>  // renameat2
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +101,15 @@ bool OutputFolder::Prepare(const std::string& folder, std::string& error) {
     if (!target_.has_filename()) target_ = target_.parent_path();
     if (target_ == target_.root_path()) {
         error = "the root folder cannot be replaced";
+        return false;
+    }
+    // Replaced, the working folder would leave the user's shell in a
+    // folder that is gone.
+    const fs::path working = fs::current_path(code);
+    if (!code &&
+        std::mismatch(target_.begin(), target_.end(), working.begin(), working.end()).first ==
+            target_.end()) {
+        error = "it is the working folder or holds it; give a folder inside it";
         return false;
     }
     const fs::path parent = target_.parent_path();
