@@ -8,6 +8,7 @@ import {gotoGame, reloadGame, title, until, untilEqual} from './browser.mjs';
 import {browserForTests, builtinTitle, choosePuzzle, chooserEntry, closeNotice, noticeOpen, openGame, playSolution, typeScript,} from './page_helpers.mjs';
 
 const shared = browserForTests();
+const permissions = ['clipboard-read', 'clipboard-write'];
 const solutions = {
     1: 'uldRR',
     2: 'rUlldSEEulurDD',
@@ -29,10 +30,13 @@ async function plantRecord(page, text) {
     await gotoGame(page, shared.browser.url);
 }
 
+// Solves a built-in puzzle by pasting its solution (the page needs the
+// clipboard permissions).
 async function solveBuiltin(page, number) {
     await choosePuzzle(page, `builtin:${number}`);
     await until(async () => (await title(page)).includes(`# ${number}]`), `puzzle ${number}`);
-    await playSolution(page, solutions[number]);
+    await page.evaluate((moves) => navigator.clipboard.writeText(moves), solutions[number]);
+    await page.keyboard.press('Control+v');
     await until(() => isSolved(page, number), `puzzle ${number} marked solved`);
 }
 
@@ -42,7 +46,7 @@ test('with storage refused the game plays on and says progress is not kept', asy
             get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
         });
     };
-    const page = await openGame(t, shared.browser, {initScript: refuse});
+    const page = await openGame(t, shared.browser, {initScript: refuse, permissions});
     assert.equal(await title(page), builtinTitle(1, '5 x 5', 0));
     assert.match(await storageStatus(page), /^Progress is not kept: the browser does not let/);
     await solveBuiltin(page, 1);
@@ -60,7 +64,7 @@ test('with storage full the game plays on, and the line goes once it is kept aga
             return setItem.apply(this, args);
         };
     };
-    const page = await openGame(t, shared.browser, {initScript: fill});
+    const page = await openGame(t, shared.browser, {initScript: fill, permissions});
     await solveBuiltin(page, 1);
     await untilEqual(
         () => storageStatus(page),
@@ -149,7 +153,7 @@ test('every puzzle keeps its own position', async (t) => {
 });
 
 test('two tabs merge their progress', async (t) => {
-    const first = await openGame(t, shared.browser);
+    const first = await openGame(t, shared.browser, {permissions});
     const second = await first.context().newPage();
     await second.goto(shared.browser.url);
     await second.waitForSelector('html[data-ready]');
@@ -174,7 +178,7 @@ test('two tabs merge their progress', async (t) => {
 });
 
 test('progress goes to a file and comes back from it', async (t) => {
-    const page = await openGame(t, shared.browser);
+    const page = await openGame(t, shared.browser, {permissions});
     await solveBuiltin(page, 2);
     await typeScript(page, '^ud');
     const download = page.waitForEvent('download');
@@ -183,7 +187,7 @@ test('progress goes to a file and comes back from it', async (t) => {
     const exported = JSON.parse(readFileSync(file, 'utf8'));
     assert.deepEqual(exported.solved, {'builtin:2': {moves: 14}});
 
-    const other = await openGame(t, shared.browser);
+    const other = await openGame(t, shared.browser, {permissions});
     await solveBuiltin(other, 1);
     const chooser = other.waitForEvent('filechooser');
     await other.getByRole('button', {name: 'Import progress...'}).click();
