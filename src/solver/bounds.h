@@ -55,10 +55,18 @@ constexpr bool Hopeless(Bound bound) { return bound.moves == kNoSolution; }
 // assignment of the marked small boxes to the marked large boxes under c.
 // No assignment at all proves no solution.
 //
-// Both are consistent (one move lowers either by at most its own cost, 1
+// h_entries: the player gets into a small box only by a step through its
+// opening, and a box must be moved, with him inside, before it is placed;
+// so each unplaced box he is not in costs a step of its own, besides the
+// box moves: moves >= h_match + the unplaced boxes the player is not in.
+// The moves bound is the largest of max(h_tour, h_match + h_entries); the
+// box moves bound is h_match.
+//
+// All are consistent (one move lowers each by at most its own cost, 1
 // for moves and 0 or 1 for box moves), so with them a position is first
 // expanded at its cheapest cost. A step moves the player one square, which
-// changes the tour by at most 1 and the matching not at all. A box move
+// changes the tour by at most 1, the matching not at all, and the boxes
+// the player is not in by at most 1 (he enters or leaves one). A box move
 // also carries at most one small box one square along a direction it can
 // be carried in, and a cost c from the square it left is at most 1 + the
 // cost from the square it reached, whatever large box it is assigned:
@@ -66,7 +74,8 @@ constexpr bool Hopeless(Bound bound) { return bound.moves == kNoSolution; }
 // after; taking it out costs 0 before and at least 1 after. The tour
 // loses at most 1 too: the player stands in the box he carries, and the
 // walk through the rest from there changes by at most 1, or drops the
-// last 1 once no box is left unplaced.
+// last 1 once no box is left unplaced; and he stays in the box he carries,
+// so h_entries does not change.
 class RemainingBounds {
   public:
     // The most unplaced boxes the tour is taken over exactly; above it, the
