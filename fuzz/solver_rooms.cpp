@@ -64,9 +64,11 @@ Room ReadRoom(const std::uint8_t* data, std::size_t size) {
 }
 
 solver::SolveResult SolveWith(const GameState& start, solver::Objective objective, int threads,
-                              bool pruning = true) {
+                              bool pruning = true,
+                              solver::SearchOrder order = solver::SearchOrder::Informed) {
     solver::SolveOptions options;
     options.objective = objective;
+    options.order = order;
     options.threads = threads;
     options.limits.maxStates = kMaxStates;
     options.pruning = {pruning, pruning, pruning, pruning};
@@ -123,7 +125,7 @@ void CheckSame(const solver::SolveResult& a, const solver::SolveResult& b,
 // The pairs of searches an input may be put through, by its first byte:
 // each search costs as much as many runs of the other targets, so an input
 // is searched two ways rather than all of them.
-enum class Pair { Threads, Pruning, BoxThreads, Objectives, Count };
+enum class Pair { Threads, Pruning, BoxThreads, Objectives, Orders, BoxOrders, Count };
 
 // Fewest box moves first costs no fewer letters, and fewest letters no
 // fewer box moves; where the box moves are equal, so are the letters.
@@ -137,8 +139,9 @@ void CheckObjectives(const solver::SolveResult& letters, const solver::SolveResu
 }  // namespace
 
 // A random small room searched two ways: on one thread and on several (for
-// letters or for box moves), with the pruning rules and without, or for
-// each objective. Each answer replays, and the two agree.
+// letters or for box moves), with the pruning rules and without, for each
+// objective, or informed and breadth first. Each answer replays, and the
+// two agree.
 int SolverRooms(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const auto pair = static_cast<Pair>(data[0] % static_cast<int>(Pair::Count));
@@ -148,7 +151,8 @@ int SolverRooms(const std::uint8_t* data, std::size_t size) {
     for (char move : room.moves) MovePlayer(*start, static_cast<Direction>(move & 3));
 
     using solver::Objective;
-    const Objective first = pair == Pair::BoxThreads ? Objective::Boxes : Objective::Moves;
+    const Objective first =
+        pair == Pair::BoxThreads || pair == Pair::BoxOrders ? Objective::Boxes : Objective::Moves;
     const auto one = SolveWith(*start, first, 1);
     CheckAnswer(*start, one, 1);
     if (IsSolved(*start)) FUZZ_CHECK(one.outcome == solver::Outcome::Solved && one.moves == 0);
@@ -164,6 +168,13 @@ int SolverRooms(const std::uint8_t* data, std::size_t size) {
             const auto unpruned = SolveWith(*start, first, 1, false);
             CheckAnswer(*start, unpruned, 1);
             CheckSame(one, unpruned, first);
+            break;
+        }
+        case Pair::Orders:
+        case Pair::BoxOrders: {
+            const auto blind = SolveWith(*start, first, 1, true, solver::SearchOrder::Blind);
+            CheckAnswer(*start, blind, 1);
+            CheckSame(one, blind, first);
             break;
         }
         default: {
