@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 #include "generator/puzzle.h"
 #include "generator/search.h"
-#include "generator/symmetry.h"
 
 namespace kelvarin::generator {
 namespace {
@@ -58,41 +58,37 @@ GeneratedPuzzle Describe(const Found& found) {
         .text = PuzzleText(found.puzzle),
         .width = found.puzzle.width,
         .height = found.puzzle.height,
-        .moves = found.evaluation.moves,
+        .moves = found.evaluation.measures.moves,
         .boxMoves = found.boxMoves,
         .solution = found.evaluation.solution,
         .explored = found.evaluation.explored,
+        .measures = found.evaluation.measures,
     };
 }
 
-bool IsByteCopy(const std::vector<GeneratedPuzzle>& made, const std::string& text) {
-    return std::any_of(made.begin(), made.end(),
-                       [&](const GeneratedPuzzle& p) { return p.text == text; });
+Plan PlanOfPuzzle(const Puzzle& puzzle) {
+    auto game = std::make_unique<GameState>();
+    SetUpGame(puzzle, *game);
+    return PlanOf(*game);
 }
 
-// A turned or mirrored copy of an earlier puzzle is the same puzzle to a
-// player, so puzzles are compared in their shared form.
-bool IsCopy(const std::vector<GeneratedPuzzle>& made, const std::string& text) {
-    const std::string canonical = CanonicalText(text);
-    return std::any_of(made.begin(), made.end(), [&](const GeneratedPuzzle& p) {
-        return CanonicalText(p.text) == canonical;
+bool IsNearCopy(const std::vector<Plan>& plans, const Plan& plan) {
+    return std::any_of(plans.begin(), plans.end(), [&](const Plan& other) {
+        return PlanSimilarity(other, plan) >= NearCopySimilarity;
     });
 }
 
 }  // namespace
 
-GenerateResult Generate(const Request& request, const RunControl& control) {
+GenerateResult Generate(const Request& request, const RunControl& control,
+                        const std::vector<Plan>& avoid) {
     std::atomic<bool> stop{false};
     std::atomic<bool> overLimit{false};
     const StopWatch watch(control.timeLimitSeconds, control.cancel, stop);
     GenerateResult result;
-    // Set once a run has come back with a turned or mirrored copy of an
-    // earlier puzzle: from then on the runs steer clear of the puzzles
-    // made, which small sizes, holding few good puzzles, need. Until then
-    // the runs are left alone, so that they make what they always made.
-    bool avoidCopies = false;
+    std::vector<Plan> plans = avoid;
     const auto taken = [&](const Puzzle& puzzle) {
-        return IsCopy(result.puzzles, PuzzleText(puzzle));
+        return IsNearCopy(plans, PlanOfPuzzle(puzzle));
     };
     for (int index = 0; index < request.count && !stop; ++index) {
         GenerateProgress progress{
@@ -105,33 +101,19 @@ GenerateResult Generate(const Request& request, const RunControl& control) {
             .onStep =
                 [&](int step, const std::optional<Found>& best) {
                     progress.step = step;
-                    progress.bestMoves = best ? best->evaluation.moves : 0;
+                    progress.bestMoves = best ? best->evaluation.measures.moves : 0;
                     if (control.onProgress) control.onProgress(progress);
                 },
+            .taken = taken,
         };
         bool made = false;
         bool anyRoom = false;
-        int failed = 0;
-        for (int attempt = 0; failed < RunsPerPuzzle && !made && !stop; ++attempt) {
-            if (avoidCopies) setup.taken = taken;
+        for (int attempt = 0; attempt < RunsPerPuzzle && !made && !stop; ++attempt) {
             const std::optional<Found> found = SearchPuzzle(setup, index, attempt);
             anyRoom = anyRoom || found;
-            if (!found || found->evaluation.moves < request.minMoves) {
-                ++failed;
-                continue;
-            }
-            GeneratedPuzzle puzzle = Describe(*found);
-            if (IsByteCopy(result.puzzles, puzzle.text)) {
-                ++failed;
-                continue;
-            }
-            if (IsCopy(result.puzzles, puzzle.text)) {
-                // Not a failed run: the next one avoids the copies, so at
-                // most one run per puzzle ends here.
-                avoidCopies = true;
-                continue;
-            }
-            result.puzzles.push_back(std::move(puzzle));
+            if (!found) continue;
+            plans.push_back(PlanOfPuzzle(found->puzzle));
+            result.puzzles.push_back(Describe(*found));
             made = true;
         }
         if (!made && !stop) {

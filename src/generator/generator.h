@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "generator/plan.h"
 #include "generator/request.h"
+#include "rating/rating.h"
 
 namespace kelvarin::generator {
 
@@ -20,7 +22,8 @@ struct GeneratedPuzzle {
     int moves = 0;               // the fewest moves that solve it
     int boxMoves = 0;            // the fewest box moves that solve it
     std::string solution;        // one solution of `moves` letters
-    std::uint64_t explored = 0;  // positions stored to prove `moves` optimal
+    std::uint64_t explored = 0;  // configurations and positions stored to rate it
+    rating::Measures measures;   // as `kelvarin-cli rate` prints them
 };
 
 struct GenerateProgress {
@@ -59,10 +62,14 @@ struct GenerateResult {
 };
 
 // Makes the puzzles of a request whose RequestProblem is empty. Each puzzle
-// is improved step by step from a random room towards a longer optimum:
-// every candidate room is taken to the reachable start farthest from
-// solved, and the best are proven by the solver, with every plain box shown
-// to be needed. The same request gives the same puzzles whatever the threads.
-GenerateResult Generate(const Request& request, const RunControl& control);
+// is improved step by step from a random room towards a better score on
+// play: every candidate room's box configurations are explored and it is
+// taken to the configuration farthest from solved in box moves, scored on
+// what those configurations show, and the best are rated in full. No
+// puzzle is a near copy (by plan, under the 8 turns and mirrors) of
+// another or of one in `avoid`. The same request gives the same puzzles
+// whatever the threads.
+GenerateResult Generate(const Request& request, const RunControl& control,
+                        const std::vector<Plan>& avoid = {});
 
 }  // namespace kelvarin::generator

@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kMaxSteps = 1'000'000;
 constexpr int kMaxCount = 10'000;
+constexpr double kMaxBranching = 16;
 
 int InnerSquares(const Request& request) { return (request.width - 2) * (request.height - 2); }
 
@@ -44,6 +45,12 @@ std::string RequestProblem(const Request& request) {
     }
     if (request.steps < 0 || request.steps > kMaxSteps) {
         return "the steps must be 1 to " + std::to_string(kMaxSteps) + " (0 picks by size)";
+    }
+    if (!(request.maxWalking >= 0 && request.maxWalking <= 1)) {
+        return "the largest walking share must be 0 to 1";
+    }
+    if (!(request.minBranching >= 0 && request.minBranching <= kMaxBranching)) {
+        return "the least branching must be 0 to " + std::to_string(kMaxBranching).substr(0, 2);
     }
     return "";
 }

@@ -17,7 +17,10 @@ struct Request {
     int count = 1;
     std::uint64_t seed = 1;
     int steps = 0;                // improvement steps per puzzle; 0 picks by size
-    std::uint64_t maxStates = 0;  // positions one proof may store; 0 picks by size
+    std::uint64_t maxStates = 0;  // configurations one room may reach; 0 picks by size
+    // What a puzzle must keep, as `kelvarin-cli rate` measures it.
+    double maxWalking = 0.65;  // walking share of the fewest-moves solution
+    double minBranching = 0;
 };
 
 // Why the request cannot be met, as a sentence; empty when it can be tried.

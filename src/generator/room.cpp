@@ -211,7 +211,8 @@ Puzzle RandomPuzzle(const Request& request, Random& random) {
     }
     MovePlayerAnywhere(puzzle, random);
     const int free = static_cast<int>(SquaresHolding(puzzle, Floor).size());
-    const int walls = free * random.Between(pairsHome ? 10 : 20, 60) / 100;
+    // Open rooms: most of the floor stays floor, as in the built-ins.
+    const int walls = free * random.Between(pairsHome ? 5 : 10, 30) / 100;
     for (int i = 0; i < walls; ++i) At(puzzle, Pick(SquaresHolding(puzzle, Floor), random)) = Wall;
     return puzzle;
 }

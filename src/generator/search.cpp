@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "generator/farthest.h"
+#include "generator/design.h"
 #include "generator/parallel.h"
 #include "generator/random.h"
 #include "generator/room.h"
@@ -14,20 +14,20 @@ namespace {
 // Candidates per step: fixed, so that the threads only share out the work.
 constexpr int kBatch = 64;
 // Batches of random rooms tried before a run gives up on finding a solvable one.
-constexpr int kSeedBatches = 64;
+constexpr int kSeedBatches = 8;
 // The annealing temperature, in score points, falls linearly over a cycle
 // of steps; each cycle starts again, so a long search is many short ones
 // and any budget of steps is used alike.
 constexpr double kStartTemperature = 8.0;
 constexpr double kEndTemperature = 0.5;
 constexpr int kCycle = 100;
-// A candidate may store this many times the positions of the puzzle it was
-// made from, and at least the floor: proofs that stray far from the present
-// size are cut off early instead of holding up the whole step.
-constexpr std::uint64_t kStatesGrowth = 2;
+// A candidate may store this many times the configurations of the room it
+// was made from, and at least the floor: rooms that stray far from the
+// present size are cut off early instead of holding up the whole step.
+constexpr std::uint64_t kStatesGrowth = 3;
 constexpr std::uint64_t kStatesFloor = 20'000;
 // Random rooms may store more: any solvable one is a start.
-constexpr std::uint64_t kStartStates = 30'000;
+constexpr std::uint64_t kStartStates = 50'000;
 
 // Phases of fresh starts are numbered apart from the steps.
 constexpr std::uint64_t kFreshPhase = 1ULL << 40;
@@ -39,13 +39,8 @@ struct Candidate {
 
 bool Stopped(const SearchSetup& setup) { return setup.stop && setup.stop->load(); }
 
-// Larger is better: reaching the least moves first, then the score.
-bool Better(const Request& request, const Evaluation& a, const Evaluation& b) {
-    const bool aReaches = a.moves >= request.minMoves;
-    const bool bReaches = b.moves >= request.minMoves;
-    if (aReaches != bReaches) return aReaches;
-    return a.score > b.score;
-}
+// Larger is better.
+bool Better(const Evaluation& a, const Evaluation& b) { return a.score > b.score; }
 
 class Run {
   public:
@@ -81,12 +76,12 @@ class Run {
             candidate.puzzle = make(i);
             if (!WallInUnreachable(candidate.puzzle)) return;
             bool overLimit = false;
-            std::optional<FarthestStart> start =
-                FindFarthestStart(candidate.puzzle, maxStates, &overLimit);
+            std::optional<Design> design =
+                DesignFrom(candidate.puzzle, maxStates, setup_.stop, &overLimit);
             if (overLimit && setup_.overLimit) *setup_.overLimit = true;
-            if (!start) return;
-            candidate.puzzle = start->puzzle;
-            candidate.evaluation = start->evaluation;
+            if (!design) return;
+            candidate.puzzle = design->puzzle;
+            candidate.evaluation = design->evaluation;
         });
         return !Stopped(setup_);
     }
@@ -100,9 +95,8 @@ class Run {
         int chosen = -1;
         for (int i = 0; i < kBatch; ++i) {
             const Evaluation& e = batch[static_cast<std::size_t>(i)].evaluation;
-            if (!e.solved) continue;
-            if (chosen < 0 ||
-                Better(setup_.request, e, batch[static_cast<std::size_t>(chosen)].evaluation)) {
+            if (!e.solvable) continue;
+            if (chosen < 0 || Better(e, batch[static_cast<std::size_t>(chosen)].evaluation)) {
                 chosen = i;
             }
         }
@@ -163,38 +157,36 @@ class Run {
     // and the temperature (T / (T + loss): plain arithmetic, the same
     // everywhere, where exp() may differ in its last bit between libraries).
     bool Accept(const Evaluation& candidate, double draw, int step) const {
-        const int loss = current_.evaluation.score - candidate.score;
-        if (!Better(setup_.request, current_.evaluation, candidate)) return true;
-        if (candidate.moves < setup_.request.minMoves &&
-            current_.evaluation.moves >= setup_.request.minMoves) {
-            return false;
-        }
+        const double loss = current_.evaluation.score - candidate.score;
+        if (!Better(current_.evaluation, candidate)) return true;
         const double progress = static_cast<double>(step % kCycle) / kCycle;
         const double temperature =
             kStartTemperature + (kEndTemperature - kStartTemperature) * progress;
         return draw < temperature / (temperature + loss);
     }
 
-    // Makes the candidate the best when it beats it and every box in it is
-    // needed; false when a stop cut the checks short.
+    // Rates the candidate and makes it the best when it beats it and keeps
+    // the request's rules; false when a stop cut the rating short. Its score
+    // before rating leaves out the walking, which only lowers it, so a
+    // candidate that does not beat the best unrated never will.
     bool Offer(const Candidate& candidate) {
-        if (best_ && !Better(setup_.request, candidate.evaluation, best_->evaluation)) return true;
+        if (best_ && !Better(candidate.evaluation, best_->evaluation)) return true;
         if (setup_.taken && setup_.taken(candidate.puzzle)) return true;
-        Evaluation proven = Evaluate(candidate.puzzle, maxStates_, setup_.stop);
+        const Evaluation rated = Evaluate(candidate.puzzle, maxStates_, setup_.stop);
         if (Stopped(setup_)) return false;
-        if (!proven.solved || proven.moves != candidate.evaluation.moves) return true;
-        proven.score = candidate.evaluation.score;
-        const std::optional<int> boxMoves = CheckBoxes(candidate);
-        if (Stopped(setup_)) return false;
-        if (!boxMoves) return true;
-        best_ = Found{candidate.puzzle, proven, *boxMoves};
+        if (!rated.rated || !Keeps(rated.measures)) return true;
+        if (best_ && !Better(rated, best_->evaluation)) return true;
+        best_ = Found{candidate.puzzle, rated, rated.measures.boxMoves};
         return true;
     }
 
-    // The fewest box moves, when that is proven and no plain box can be
-    // taken out without changing the optimum (marked boxes are needed by
-    // the goal itself: every marked large box ends up holding one).
-    std::optional<int> CheckBoxes(const Candidate& candidate) const;
+    bool Keeps(const rating::Measures& m) const {
+        const Request& request = setup_.request;
+        const bool plain = request.plainLarge + request.plainSmall > 0;
+        return m.moves >= request.minMoves && m.walkingShare <= request.maxWalking &&
+               m.branching >= request.minBranching && m.wallLines == 0 &&
+               (!plain || m.plainBoxShare > 0);
+    }
 
     const SearchSetup& setup_;
     std::uint64_t index_;
@@ -204,34 +196,6 @@ class Run {
     Candidate current_;
     std::optional<Found> best_;
 };
-
-std::optional<int> Run::CheckBoxes(const Candidate& candidate) const {
-    std::vector<std::size_t> plainBoxes;
-    for (std::size_t index = 0; index < candidate.puzzle.cells.size(); ++index) {
-        const CellCode code = candidate.puzzle.cells[index];
-        if (code >= LargeE && code <= SmallN) plainBoxes.push_back(index);
-    }
-    std::vector<solver::SolveResult> results(plainBoxes.size() + 1);
-    ParallelFor(static_cast<int>(results.size()), setup_.threads, [&](int job) {
-        Puzzle puzzle = candidate.puzzle;
-        auto objective = solver::Objective::Boxes;
-        if (job > 0) {
-            puzzle.cells[plainBoxes[static_cast<std::size_t>(job - 1)]] = Floor;
-            objective = solver::Objective::Moves;
-        }
-        results[static_cast<std::size_t>(job)] =
-            SolvePuzzle(puzzle, objective, maxStates_, setup_.stop);
-    });
-    if (results.front().outcome != solver::Outcome::Solved) return std::nullopt;
-    for (std::size_t job = 1; job < results.size(); ++job) {
-        const solver::SolveResult& without = results[job];
-        const bool unknown = without.outcome == solver::Outcome::Limit;
-        const bool same = without.outcome == solver::Outcome::Solved &&
-                          without.moves == candidate.evaluation.moves;
-        if (unknown || same) return std::nullopt;
-    }
-    return results.front().boxMoves;
-}
 
 }  // namespace
 

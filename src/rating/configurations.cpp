@@ -309,10 +309,10 @@ bool Configurations::MeasureDistances(std::uint64_t maxMemoryBytes) {
     return true;
 }
 
-std::vector<std::uint32_t> Configurations::BoxOptimalPath() const {
+std::vector<std::uint32_t> Configurations::BoxOptimalPath(std::uint32_t from) const {
     std::vector<std::uint32_t> path;
-    if (Count() == 0 || !Solvable(0)) return path;
-    std::uint32_t id = 0;
+    if (from >= Count() || !Solvable(from)) return path;
+    std::uint32_t id = from;
     path.push_back(id);
     while (distance_[id] > 0) {
         for (const std::uint32_t to : MovesFrom(id)) {
@@ -324,6 +324,33 @@ std::vector<std::uint32_t> Configurations::BoxOptimalPath() const {
         path.push_back(id);
     }
     return path;
+}
+
+bool Configurations::WriteStart(std::uint32_t id, GameState& game) {
+    if (noPlayer_) return false;
+    Cells cells(Key(id), Key(id) + fields_);
+    Place(cells);
+    bool nested = false;
+    for (int f = 1; f < fields_; ++f) {
+        const int content = content_[cells[static_cast<std::size_t>(f)]];
+        nested = nested || (LargeKeyOf(content) != 0 && SmallKeyOf(content) != 0);
+    }
+    LeastCellOfArea(cells[0]);
+    int player = -1;
+    for (const std::uint16_t cell : area_) {
+        if (content_[cell] == 0 && (player < 0 || cell < player)) player = cell;
+    }
+    if (!nested && player >= 0) {
+        for (int cell = 0; cell < region_.Size(); ++cell) {
+            const auto c = static_cast<std::size_t>(cell);
+            const CellContent content = solver::ContentOfKey(content_[c], cell == player);
+            game.board[region_.squares[c]] = CodeOf(content);
+        }
+        game.playerRow = region_.squares[static_cast<std::size_t>(player)] / BoardSize;
+        game.playerCol = region_.squares[static_cast<std::size_t>(player)] % BoardSize;
+    }
+    Clear(cells);
+    return !nested && player >= 0;
 }
 
 std::uint32_t Configurations::ConfigurationOfPlaced(Cells cells) {

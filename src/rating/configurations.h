@@ -69,8 +69,15 @@ class Configurations {
     int FirstDeadEnd(int moves);
 
     // The configurations of a fewest-box-moves solution, from the start's
-    // to a solved one: each next is the first move that gets one closer.
-    std::vector<std::uint32_t> BoxOptimalPath() const;
+    // (or `from`) to a solved one: each next is the first move that gets one
+    // closer.
+    std::vector<std::uint32_t> BoxOptimalPath(std::uint32_t from = 0) const;
+
+    // Writes the configuration's boxes onto the board (the start's boxes
+    // taken off first) and the player onto the least square of its area
+    // that holds nothing; false when a box is nested in another or no such
+    // square exists, as a puzzle file cannot start so.
+    bool WriteStart(std::uint32_t id, GameState& game);
 
     const solver::Region& PlayerRegion() const { return region_; }
     std::uint64_t MemoryBytes() const;

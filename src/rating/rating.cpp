@@ -36,10 +36,16 @@ bool IsStep(char letter) {
     return move && move->kind == MoveKind::Step;
 }
 
-// The measures the configurations give: the box-optimal path's decisions
-// and carries, the solvable count and the dead end near the start.
-void MeasureConfigurations(Configurations& configurations, Measures& m) {
-    const std::vector<std::uint32_t> path = configurations.BoxOptimalPath();
+solver::Limits Remaining(const solver::Limits& limits, double spent) {
+    solver::Limits rest = limits;
+    if (limits.maxSeconds > 0) rest.maxSeconds = std::max(1e-3, limits.maxSeconds - spent);
+    return rest;
+}
+
+}  // namespace
+
+void MeasureBoxPlay(const Configurations& configurations, std::uint32_t from, Measures& m) {
+    const std::vector<std::uint32_t> path = configurations.BoxOptimalPath(from);
     m.boxMoves = static_cast<int>(path.size()) - 1;
     for (std::uint32_t id = 0; id < configurations.Count(); ++id)
         m.solvableConfigurations += configurations.Solvable(id);
@@ -72,24 +78,15 @@ void MeasureConfigurations(Configurations& configurations, Measures& m) {
     m.branching = m.boxMoves > 0
                       ? std::pow(static_cast<double>(m.solvableConfigurations), 1.0 / m.boxMoves)
                       : 1.0;
-    m.nearDeadEnd = configurations.FirstDeadEnd(NearDeadEndMoves);
 }
 
-void MeasureShape(const GameState& start, const solver::Region& region, Measures& m) {
-    const Shape shape = ShapeOf(start, region);
+void MeasureRoom(const GameState& start, const Configurations& configurations, Measures& m) {
+    const Shape shape = ShapeOf(start, configurations.PlayerRegion());
     m.floorShare = Share(shape.floor, shape.innerArea);
     m.corridorShare = Share(shape.corridors, shape.floor);
     m.boxesPer10Floor = Share(10.0 * shape.boxes, shape.floor);
     m.wallLines = shape.wallLines;
 }
-
-solver::Limits Remaining(const solver::Limits& limits, double spent) {
-    solver::Limits rest = limits;
-    if (limits.maxSeconds > 0) rest.maxSeconds = std::max(1e-3, limits.maxSeconds - spent);
-    return rest;
-}
-
-}  // namespace
 
 std::string_view GradeName(Grade grade) { return kGrades[static_cast<std::size_t>(grade)].name; }
 
@@ -124,8 +121,9 @@ RateResult Rate(const GameState& start, const RateOptions& options) {
             result.outcome = solver::Outcome::Unsolvable;
             return result;
         }
-        MeasureConfigurations(*configurations, m);
-        MeasureShape(start, configurations->PlayerRegion(), m);
+        MeasureBoxPlay(*configurations, 0, m);
+        m.nearDeadEnd = configurations->FirstDeadEnd(NearDeadEndMoves);
+        MeasureRoom(start, *configurations, m);
     }
     const double spent =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

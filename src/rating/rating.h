@@ -40,6 +40,15 @@ struct Measures {
     double score = 0;   // the grade's number
 };
 
+class Configurations;
+
+// The measures of the configurations alone, for a start at configuration
+// `from` (the dead end and the moves left out): what a generator can weigh
+// before it searches for the fewest moves.
+void MeasureBoxPlay(const Configurations& configurations, std::uint32_t from, Measures& measures);
+// The room's measures: floor, corridors, boxes, all-wall lines.
+void MeasureRoom(const GameState& start, const Configurations& configurations, Measures& measures);
+
 enum class Grade : std::uint8_t { Novice, Apprentice, Adept, Expert, Master };
 
 std::string_view GradeName(Grade grade);

@@ -1,20 +1,27 @@
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "commands.h"
 #include "generator/generator.h"
+#include "generator/plan.h"
 #include "interrupt.h"
 #include "number_options.h"
 #include "output_folder.h"
 #include "progress_line.h"
 #include "puzzle_index.h"
+#include "puzzles/puzzle_file.h"
 
 namespace kelvarin::cli {
 namespace {
@@ -27,8 +34,31 @@ struct GenerateOptions {
     double timeLimit = 0;
     int threads = 0;
     std::string out;
+    std::string avoid;
     bool json = false;
 };
+
+// The plans of the .kvn files in the folder, in name order; files the game
+// would not read are left out.
+std::vector<generator::Plan> PlansIn(const std::string& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code code;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, code)) {
+        if (entry.path().extension() == ".kvn") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<generator::Plan> plans;
+    auto game = std::make_unique<GameState>();
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        game->board.fill(Floor);
+        if (ParsePuzzleText(*game, text) == PuzzleFileResult::Loaded)
+            plans.push_back(generator::PlanOf(*game));
+    }
+    return plans;
+}
 
 std::optional<int> ParseNumber(std::string_view text) {
     int value = 0;
@@ -130,7 +160,9 @@ void Generate(GenerateOptions options) {
     control.timeLimitSeconds = options.timeLimit;
     control.onProgress = [&](const generator::GenerateProgress& p) { progress.Show(p); };
     control.cancel = &catcher.Flag();
-    const generator::GenerateResult result = generator::Generate(options.request, control);
+    const std::vector<generator::Plan> avoid =
+        options.avoid.empty() ? std::vector<generator::Plan>{} : PlansIn(options.avoid);
+    const generator::GenerateResult result = generator::Generate(options.request, control, avoid);
     progress.Clear();
     // A run that made nothing leaves the folder as it was.
     if (!result.puzzles.empty() && !folder.Commit(result.puzzles, options.request.count, error)) {
@@ -177,9 +209,25 @@ void AddGenerateCommand(CLI::App& app) {
                   "improvement steps per puzzle (the search's budget; 0 picks by size)");
     command
         ->add_option("--max-states", request.maxStates,
-                     "positions one proof may store (0 picks by size)")
+                     "box configurations one room may reach, and positions its rating may "
+                     "store (0 picks by size)")
         ->transform(WholeNumber<std::uint64_t>())
         ->capture_default_str();
+    command
+        ->add_option("--max-walking", request.maxWalking,
+                     "largest walking share of the fewest-moves solution, as rate measures it")
+        ->check(CLI::Range(0.0, 1.0))
+        ->capture_default_str();
+    command
+        ->add_option("--min-branching", request.minBranching,
+                     "least branching, as rate measures it")
+        ->check(CLI::Range(0.0, 16.0))
+        ->capture_default_str();
+    command
+        ->add_option("--avoid", options->avoid,
+                     "a folder of .kvn puzzles none of the new ones may be a near copy of "
+                     "(plan similarity 0.8 or more under the 8 turns and mirrors)")
+        ->check(CLI::ExistingDirectory);
     command
         ->add_option("--time-limit", options->timeLimit,
                      "stop after this many seconds, keeping what was found (0: no limit); "

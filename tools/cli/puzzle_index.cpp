@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "measures_json.h"
+
 namespace kelvarin::cli {
 namespace {
 
@@ -40,6 +42,8 @@ nlohmann::ordered_json PuzzleIndex(const std::vector<generator::GeneratedPuzzle>
         entry["boxMoves"] = puzzle.boxMoves;
         entry["solution"] = puzzle.solution;
         entry["explored"] = puzzle.explored;
+        entry["measures"] = MeasuresJson(puzzle.measures);
+        entry["grade"] = rating::GradeName(rating::GradeOf(puzzle.measures.score));
         list.push_back(std::move(entry));
     }
     nlohmann::ordered_json index;

@@ -13,7 +13,8 @@ namespace kelvarin::cli {
 std::string PuzzleFileName(int index, int count);
 
 // index.json: {"puzzles":[{"name", "width", "height", "moves", "boxMoves",
-// "solution", "explored"}, ...]} in the order of the files.
+// "solution", "explored", "measures", "grade"}, ...]} in the order of the
+// files, the measures as `rate --json` gives them.
 nlohmann::ordered_json PuzzleIndex(const std::vector<generator::GeneratedPuzzle>& puzzles,
                                    int count);
 
