@@ -9,52 +9,64 @@
 namespace kelvarin::generator {
 namespace {
 
-// The longest proven optimum the generator finds in a fixed time, one
-// puzzle per case, on every core. The time is 60 s unless
-// KELVARIN_GENERATE_SECONDS says otherwise. The search runs until the time
-// is up (its steps are not the limit), so the figures depend on the machine.
+// What the generator makes in a fixed time, one puzzle per case, measured as
+// `kelvarin-cli rate` measures it: the counters are the puzzle's measures,
+// and `rules` is 1 when it keeps every rule a collection puzzle must (walking
+// at most 65%, no row or column all wall; the generator keeps to them, so
+// a puzzle found keeps them). The time is 60 s and the threads every core
+// unless KELVARIN_GENERATE_SECONDS and KELVARIN_GENERATE_THREADS say
+// otherwise. The search runs until the time is up, so the figures depend on
+// the machine.
 //
 //   build/native/bench/generator/generator_bench --benchmark_counters_tabular=true
-//
-// On 16 cores shared with other work (load about 16 to 25), 60 s each gave
-// optima of 63 (6x6, 1 pair), 256 (8x8, 2), 228 (10x10, 3), 196 (12x12, 3)
-// and 233 moves (14x14, 3).
 double SearchSeconds() {
     const char* text = std::getenv("KELVARIN_GENERATE_SECONDS");
     return text ? std::atof(text) : 60.0;
 }
 
-// Arguments: width, height, marked pairs, the moves aimed at.
-void BM_LongestOptimumInFixedTime(benchmark::State& state) {
+int Threads() {
+    const char* text = std::getenv("KELVARIN_GENERATE_THREADS");
+    return text ? std::atoi(text) : static_cast<int>(std::thread::hardware_concurrency());
+}
+
+// Arguments: width (and height), marked pairs, plain small boxes.
+void BM_MeasuresInFixedTime(benchmark::State& state) {
     const Request request{
         .width = static_cast<int>(state.range(0)),
-        .height = static_cast<int>(state.range(1)),
-        .marked = static_cast<int>(state.range(2)),
-        .minMoves = static_cast<int>(state.range(3)),
+        .height = static_cast<int>(state.range(0)),
+        .marked = static_cast<int>(state.range(1)),
+        .plainSmall = static_cast<int>(state.range(2)),
         .seed = 1,
         .steps = 1'000'000,
     };
-    const RunControl control{
-        .threads = static_cast<int>(std::thread::hardware_concurrency()),
-        .timeLimitSeconds = SearchSeconds(),
-    };
+    const RunControl control{.threads = Threads(), .timeLimitSeconds = SearchSeconds()};
     GenerateResult result;
     for (auto _ : state) result = Generate(request, control);
     const bool found = !result.puzzles.empty();
-    state.counters["moves"] = found ? result.puzzles.front().moves : 0;
-    state.counters["boxMoves"] = found ? result.puzzles.front().boxMoves : 0;
-    state.counters["explored"] = found ? static_cast<double>(result.puzzles.front().explored) : 0;
-    state.counters["target"] = static_cast<double>(request.minMoves);
-    state.counters["reached"] = found && result.puzzles.front().moves >= request.minMoves;
+    const rating::Measures m = found ? result.puzzles.front().measures : rating::Measures{};
+    state.counters["found"] = found;
+    state.counters["moves"] = m.moves;
+    state.counters["boxMoves"] = m.boxMoves;
+    state.counters["walking"] = m.walkingShare;
+    state.counters["branching"] = m.branching;
+    state.counters["choices"] = m.nonLosingPerDecision;
+    state.counters["forced"] = m.oneOptionShare;
+    state.counters["floor"] = m.floorShare;
+    state.counters["corridors"] = m.corridorShare;
+    state.counters["plain"] = m.plainBoxShare;
+    state.counters["score"] = m.score;
+    state.counters["rules"] = found && m.walkingShare <= 0.65 && m.wallLines == 0;
 }
 
-BENCHMARK(BM_LongestOptimumInFixedTime)
-    ->ArgNames({"w", "h", "marked", "target"})
-    ->Args({6, 6, 1, 40})
-    ->Args({8, 8, 2, 80})
-    ->Args({10, 10, 3, 120})
-    ->Args({12, 12, 3, 160})
-    ->Args({14, 14, 3, 200})
+BENCHMARK(BM_MeasuresInFixedTime)
+    ->ArgNames({"size", "marked", "plainSmall"})
+    ->Args({6, 1, 1})
+    ->Args({8, 2, 1})
+    ->Args({10, 1, 1})
+    ->Args({12, 1, 1})
+    ->Args({16, 1, 1})
+    ->Args({16, 5, 0})
+    ->Args({20, 5, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -18,12 +18,14 @@ Puzzle PuzzleOf(const GameState& game) {
 
 }  // namespace
 
-std::optional<Design> DesignFrom(const Puzzle& room, std::uint64_t maxConfigurations) {
+std::optional<Design> DesignFrom(const Puzzle& room, std::uint64_t maxConfigurations,
+                                 const std::atomic<bool>* cancel) {
     auto game = std::make_unique<GameState>();
     SetUpGame(room, *game);
     auto configurations = std::make_unique<rating::Configurations>(*game);
     rating::ExploreControl control;
     control.limits.maxStates = maxConfigurations;
+    control.cancel = cancel;
     const solver::Stop stop = configurations->Explore(control);
     if (stop == solver::Stop::States && overLimit) *overLimit = true;
     if (stop != solver::Stop::None) return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -16,8 +17,9 @@ struct Design {
     Evaluation evaluation;  // not rated: no moves or walking yet
 };
 
-// Nothing when more than maxConfigurations are reachable or none can be
-// solved.
-std::optional<Design> DesignFrom(const Puzzle& room, std::uint64_t maxConfigurations);
+// Nothing when more than maxConfigurations are reachable, none can be
+// solved, or `cancel` was set.
+std::optional<Design> DesignFrom(const Puzzle& room, std::uint64_t maxConfigurations,
+                                 const std::atomic<bool>* cancel);
 
 }  // namespace kelvarin::generator

@@ -46,7 +46,7 @@ CliResult RunCli(const std::string& arguments) {
     return result;
 }
 
-const std::string kRequest = "generate --size 7x6 --marked 2 --count 3 --steps 6";
+const std::string kRequest = "generate --size 6x6 --marked 1 --plain-small 1 --count 3 --steps 6";
 // Quick to make, a puzzle in a few milliseconds.
 const std::string kSmall = "generate --size 6x6 --marked 1 --steps 2";
 
@@ -67,8 +67,14 @@ TEST(CliGenerate, SameFilesWhateverTheThreadsAndEachSolutionReplays) {
     for (const auto& entry : index["puzzles"]) {
         const std::string file = (one / entry["name"].get<std::string>()).string();
         const std::string solution = entry["solution"];
-        EXPECT_EQ(entry["width"], 7);
+        EXPECT_EQ(entry["width"], 6);
         EXPECT_EQ(entry["height"], 6);
+        // The index holds what rate measures of the file.
+        const CliResult rate = RunCli("rate --file " + file + " --json");
+        ASSERT_EQ(rate.status, 0) << rate.err;
+        const auto rated = nlohmann::json::parse(rate.out);
+        EXPECT_EQ(rated["measures"], entry["measures"]) << file;
+        EXPECT_EQ(rated["measures"]["grade"], entry["grade"]) << file;
         const CliResult run = RunCli("run --file " + file + " --script " + solution + " --json");
         ASSERT_EQ(run.status, 0) << run.err;
         const auto game = nlohmann::json::parse(run.out);

@@ -6,20 +6,22 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "generator/plan.h"
 #include "generator/puzzle_check.h"
-#include "generator/symmetry.h"
 #include "model/completion.h"
 #include "model/solution_text.h"
 #include "puzzles/puzzle_facts.h"
 #include "puzzles/puzzle_file.h"
+#include "rating/rating.h"
 #include "solver/solver.h"
 
 namespace kelvarin::generator {
 namespace {
 
 Request Small(int width, int height, int marked) {
-    return Request{.width = width, .height = height, .marked = marked, .steps = 8};
+    return Request{.width = width, .height = height, .marked = marked, .steps = 4};
 }
 
 // What every generated puzzle must be, checked from its file alone.
@@ -54,6 +56,22 @@ void ExpectSound(const Request& request, const GeneratedPuzzle& puzzle) {
     const solver::SolveResult fewestBoxMoves =
         solver::Solve(*start, {.objective = solver::Objective::Boxes});
     EXPECT_EQ(fewestBoxMoves.boxMoves, puzzle.boxMoves) << puzzle.text;
+
+    // The measures are rate's of the file, and keep the request's rules.
+    const rating::RateResult rated = rating::Rate(*start, {});
+    ASSERT_EQ(rated.outcome, solver::Outcome::Solved);
+    const rating::Measures& m = puzzle.measures;
+    EXPECT_EQ(rated.measures.moves, m.moves);
+    EXPECT_EQ(rated.measures.boxMoves, m.boxMoves);
+    EXPECT_EQ(rated.measures.solvableConfigurations, m.solvableConfigurations);
+    EXPECT_DOUBLE_EQ(rated.measures.walkingShare, m.walkingShare);
+    EXPECT_DOUBLE_EQ(rated.measures.score, m.score);
+    EXPECT_LE(m.walkingShare, request.maxWalking) << puzzle.text;
+    EXPECT_GE(m.branching, request.minBranching) << puzzle.text;
+    EXPECT_EQ(m.wallLines, 0) << puzzle.text;
+    if (boxes.large + boxes.small > 0) {
+        EXPECT_GT(m.plainBoxShare, 0) << puzzle.text;
+    }
 }
 
 // Every small size with one or two marked pairs is either refused at once,
@@ -80,15 +98,19 @@ TEST(Generator, EverySmallRequestIsMetOrRefused) {
     EXPECT_GE(made, 10);
 }
 
-TEST(Generator, MakesPlainBoxesThatAreNeededAndLongerPuzzles) {
+// Plain boxes the solution carries, a least length, a largest walking
+// share and a least branching, each kept.
+TEST(Generator, KeepsTheRulesOfTheRequest) {
     const Request requests[] = {
-        {.width = 7, .height = 6, .marked = 1, .plainLarge = 1, .count = 2, .steps = 20},
-        {.width = 6, .height = 7, .marked = 1, .plainSmall = 1, .steps = 20},
-        {.width = 7, .height = 7, .marked = 2, .minMoves = 20, .steps = 40},
+        {.width = 7, .height = 6, .marked = 1, .plainLarge = 1, .count = 2, .steps = 8},
+        {.width = 6, .height = 7, .marked = 1, .plainSmall = 1, .steps = 8},
+        {.width = 7, .height = 6, .marked = 1, .minMoves = 15, .steps = 8, .maxWalking = 0.6},
+        {.width = 6, .height = 6, .marked = 1, .plainSmall = 1, .steps = 8, .minBranching = 1.4},
     };
     for (const Request& request : requests) {
         const GenerateResult result = Generate(request, {.threads = 8});
-        ASSERT_EQ(result.status, GenerateStatus::Done) << request.width << "x" << request.height;
+        ASSERT_EQ(result.status, GenerateStatus::Done)
+            << request.width << "x" << request.height << " " << request.marked;
         ASSERT_EQ(result.puzzles.size(), static_cast<std::size_t>(request.count));
         for (const GeneratedPuzzle& puzzle : result.puzzles) ExpectSound(request, puzzle);
         if (request.count == 2) {
@@ -104,7 +126,7 @@ bool Same(const GeneratedPuzzle& a, const GeneratedPuzzle& b) {
 
 TEST(Generator, TheSeedAloneDecidesWhateverTheThreads) {
     const Request request{
-        .width = 7, .height = 7, .marked = 2, .count = 2, .seed = 41, .steps = 15};
+        .width = 6, .height = 6, .marked = 1, .plainSmall = 1, .count = 2, .seed = 41, .steps = 6};
     const GenerateResult one = Generate(request, {.threads = 1});
     const GenerateResult many = Generate(request, {.threads = 7});
     ASSERT_EQ(one.puzzles.size(), 2u);
@@ -119,21 +141,39 @@ TEST(Generator, TheSeedAloneDecidesWhateverTheThreads) {
     EXPECT_NE(different.puzzles[1].text, one.puzzles[1].text);
 }
 
-// A small room holds few good puzzles, and the runs keep coming back to the
-// same one turned or mirrored: the run still makes them all, none a copy of
-// another, and the same whatever the threads.
-TEST(Generator, NoPuzzleIsATurnedCopyOfAnother) {
-    const Request request{
-        .width = 6, .height = 6, .marked = 1, .count = 5, .seed = 601, .steps = 300};
-    const GenerateResult result = Generate(request, {.threads = 8});
-    ASSERT_EQ(result.status, GenerateStatus::Done);
-    ASSERT_EQ(result.puzzles.size(), 5u);
-    std::set<std::string> forms;
-    for (const GeneratedPuzzle& puzzle : result.puzzles) forms.insert(CanonicalText(puzzle.text));
-    EXPECT_EQ(forms.size(), 5u);
-    const GenerateResult one = Generate(request, {.threads = 1});
-    ASSERT_EQ(one.puzzles.size(), 5u);
-    for (std::size_t i = 0; i < 5; ++i) EXPECT_TRUE(Same(one.puzzles[i], result.puzzles[i])) << i;
+std::vector<Plan> PlansOf(const std::vector<GeneratedPuzzle>& puzzles) {
+    std::vector<Plan> plans;
+    for (const GeneratedPuzzle& puzzle : puzzles) {
+        auto game = std::make_unique<GameState>();
+        ParsePuzzleText(*game, puzzle.text);
+        plans.push_back(PlanOf(*game));
+    }
+    return plans;
+}
+
+// A small room holds few good puzzles, and the runs keep coming back to
+// the same one turned, mirrored or changed a little: none is a near copy
+// of another, nor of the puzzles it is told to avoid.
+TEST(Generator, NoPuzzleIsANearCopyOfAnotherOrOfThoseAvoided) {
+    const Request request{.width = 6,
+                          .height = 6,
+                          .marked = 1,
+                          .plainSmall = 1,
+                          .count = 3,
+                          .seed = 601,
+                          .steps = 10};
+    const GenerateResult first = Generate(request, {.threads = 8});
+    ASSERT_EQ(first.puzzles.size(), 3u);
+    const std::vector<Plan> plans = PlansOf(first.puzzles);
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_LT(PlanSimilarity(plans[i], plans[j]), NearCopySimilarity) << i << " " << j;
+    }
+    const GenerateResult second = Generate(request, {.threads = 8}, plans);
+    for (const Plan& plan : PlansOf(second.puzzles)) {
+        for (const Plan& avoided : plans)
+            EXPECT_LT(PlanSimilarity(plan, avoided), NearCopySimilarity);
+    }
 }
 
 TEST(Generator, AskingTooMuchOfASmallRoomIsNotFound) {
