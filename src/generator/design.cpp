@@ -19,7 +19,7 @@ Puzzle PuzzleOf(const GameState& game) {
 }  // namespace
 
 std::optional<Design> DesignFrom(const Puzzle& room, std::uint64_t maxConfigurations,
-                                 const std::atomic<bool>* cancel) {
+                                 const std::atomic<bool>* cancel, bool* overLimit) {
     auto game = std::make_unique<GameState>();
     SetUpGame(room, *game);
     auto configurations = std::make_unique<rating::Configurations>(*game);

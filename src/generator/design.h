@@ -17,9 +17,9 @@ struct Design {
     Evaluation evaluation;  // not rated: no moves or walking yet
 };
 
-// Nothing when more than maxConfigurations are reachable, none can be
-// solved, or `cancel` was set.
+// Nothing when more than maxConfigurations are reachable (then
+// `overLimit` is set), none can be solved, or `cancel` was set.
 std::optional<Design> DesignFrom(const Puzzle& room, std::uint64_t maxConfigurations,
-                                 const std::atomic<bool>* cancel);
+                                 const std::atomic<bool>* cancel, bool* overLimit);
 
 }  // namespace kelvarin::generator

@@ -282,7 +282,7 @@ TEST(CliGenerate, AnInterruptKeepsWhatWasMade) {
             ASSERT_LE(wait, 48000) << "no puzzle made before the interrupt";
             ASSERT_EQ(RunCli(kSmall + " --count 3 --out " + out.string()).status, 0);
             const pid_t pid = kelvarin::test::StartCli(
-                {"generate", "--size", "8x8", "--marked", "2", "--count", "10000", "--steps", "2",
+                {"generate", "--size", "10x10", "--marked", "1", "--count", "10000", "--steps", "2",
                  "--threads", "2", "--out", out.string()},
                 "/dev/null", errors);
             ASSERT_GT(pid, 0);
