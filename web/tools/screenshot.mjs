@@ -5,7 +5,7 @@ import {Browser, untilEqual} from '../tests/browser.mjs';
 const out = process.argv[2] ?? 'docs/browser-edition.png';
 const browser = await Browser.start();
 try {
-    const page = await browser.open({contextOptions: {viewport: {width: 1100, height: 560}}});
+    const page = await browser.open({contextOptions: {viewport: {width: 1280, height: 720}}});
     await page.locator('[data-puzzle="builtin:1"]').click();
     for (const key of ['ArrowUp', 'ArrowLeft', 'ArrowDown', 'ArrowRight', 'ArrowRight']) {
         await page.keyboard.press(key);
