@@ -134,8 +134,12 @@ const bool registered = [] {
             for (const int threads : ThreadCounts()) {
                 const std::string name = "BM_SolveFile/" + path.stem().string() + "/" + order.name +
                                          "/threads:" + std::to_string(threads);
+                // The five-pair class's target: 6 GiB and a minute.
                 const solver::SolveOptions options{
-                    .objective = order.objective, .order = order.order, .threads = threads};
+                    .objective = order.objective,
+                    .order = order.order,
+                    .limits = {.maxMemoryBytes = std::uint64_t{6} << 30, .maxSeconds = 60},
+                    .threads = threads};
                 benchmark::RegisterBenchmark(name.c_str(), BM_SolveFile, path.string(), options)
                     ->Unit(benchmark::kSecond)
                     ->UseRealTime()

@@ -6,7 +6,8 @@ after `kelvarin-cli check` on it: solvable ones from a few hundred thousand
 to a few hundred million positions, and one that is unsolvable though its
 positions run to tens of millions. Then the room of 243 million positions
 (to 42 moves) that the solver's core benchmark uses, and rooms of five
-marked pairs, kept where the informed search proves them.
+marked pairs: 12 and 13 the informed search proves, 14 and 15 it does not
+yet within a minute.
 
 Two layouts:
 - ready: every marked pair stands ready, a marked small box one or two
@@ -115,6 +116,8 @@ PUZZLES = {
     "11_pairs2_plain4_243M": (lambda: [list(row) for row in ROOM_243M], []),
     "12_pairs5_plain1": (lambda: ready_layout(3002, 5, 1), []),
     "13_pairs5_plain1": (lambda: ready_layout(3014, 5, 1), []),
+    "14_pairs5_plain2": (lambda: ready_layout(3029, 5, 2), []),
+    "15_pairs5_plain2": (lambda: ready_layout(3013, 5, 2), []),
 }
 
 
