@@ -29,9 +29,8 @@ async function linkedPuzzle(puzzle, builtinCount) {
 }
 
 const unknownLink = {
-    caption: 'Link not opened',
+    caption: 'Link not opened.',
     text: 'The page\'s address names no puzzle this page has.',
-    icon: 'warning',
 };
 
 // Opens the puzzle the address names; false when it names none (an
@@ -42,7 +41,7 @@ export async function openAddress({session, notices, builtinCount}) {
     const link = parseLink(location.hash);
     const puzzle = link && (await linkedPuzzle(link.puzzle, builtinCount));
     const shown = puzzle && session.show(puzzle, link.moves ? {moves: link.moves} : {});
-    if (!shown) notices.show(unknownLink);
+    if (!shown) notices.note(unknownLink);
     return Boolean(shown);
 }
 

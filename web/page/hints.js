@@ -13,7 +13,11 @@ const limits = {
     memoryBytes: Math.min(3, Math.max(1, deviceGiB / 2)) * GiB
 };
 // What a move of each kind does, before its direction.
-const kindWords = {step: 'step', smallBox: 'carry the small box', largeBox: 'carry the large box'};
+const kindWords = {
+    step: 'step',
+    smallBox: 'carry the small box',
+    largeBox: 'carry the large box'
+};
 
 // The letter as the game records it, and what it does.
 function describeMove(kelvarin, letter) {

@@ -11,7 +11,8 @@ import {Session} from './session.js';
 const kelvarin = await kelvarinReady;
 const game = new kelvarin.WebGame();
 const view = new BoardView(document.getElementById('board'), game);
-const notices = new Notices(document.getElementById('notice'));
+const notices =
+    new Notices(document.getElementById('notice'), document.getElementById('page-note'));
 const controller = new Controller({
     kelvarin,
     game,

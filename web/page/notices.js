@@ -1,8 +1,12 @@
 // The game's notices as a modal element of the page, one at a time.
 
 export class Notices {
-    constructor(dialog) {
+    constructor(dialog, note) {
         this.dialog = dialog;
+        this.noteElement = note;
+        note?.addEventListener('click', () => {
+            note.hidden = true;
+        });
         this.queue = [];
         // What the page adds to a notice: {extra, action: {label, run}}, or undefined.
         this.decorate = () => undefined;
@@ -37,5 +41,16 @@ export class Notices {
         this.actionButton.textContent = notice.action?.label ?? '';
         this.dialog.dataset.icon = notice.icon;
         this.dialog.showModal();
+    }
+
+    // A notice that asks nothing of the player, said on a line of the page
+    // without stopping the game; a click on it puts it away.
+    note({caption, text}) {
+        const note = this.noteElement;
+        note.replaceChildren();
+        const heading = document.createElement('strong');
+        heading.textContent = caption;
+        note.append(heading, ` ${text.replace(/\r\n?|\n/g, ' ')}`);
+        note.hidden = false;
     }
 }

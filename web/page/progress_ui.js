@@ -15,11 +15,10 @@ export function setUpProgressUi({progress, notices, statusLine, importInput}) {
     progress.onChange(showProblem);
     showProblem();
     if (progress.setAside) {
-        notices.show({
-            caption: 'Progress set aside',
+        notices.note({
+            caption: 'Progress set aside.',
             text: 'The saved progress was damaged. What could be read of it is kept; ' +
-                `the damaged record is kept in this browser under the key\n${progress.setAside}`,
-            icon: 'warning',
+                `the damaged record is kept in this browser under the key ${progress.setAside}`,
         });
     }
 

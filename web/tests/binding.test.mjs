@@ -170,13 +170,16 @@ test('a name the game cannot keep is refused before reading, with the reason', (
     const before = game.state();
     const longName = `${'n'.repeat(kelvarin.PUZZLE_PATH_CAPACITY)}.kvn`;
     for (const name of [longName, '', 'a/b.kvn', '..']) {
-        assert.equal(game.openFile(name, readFileSync(path.join(fixtures, 'crlf-boxes.kvn'))), false);
+        assert.equal(
+            game.openFile(name, readFileSync(path.join(fixtures, 'crlf-boxes.kvn'))), false);
         const effects = game.takeEffects();
-        assert.deepEqual(effects.notices, [{
-            text: `The name of the file\n${name}\nis longer than 259 bytes.`,
-            caption: 'File not opened',
-            icon: 'warning',
-        }], name);
+        assert.deepEqual(
+            effects.notices, [{
+                text: `The name of the file\n${name}\nis longer than 259 bytes.`,
+                caption: 'File not opened',
+                icon: 'warning',
+            }],
+            name);
         assert.equal(effects.repaints, 0);
         assert.deepEqual(game.state(), before);
     }
@@ -187,13 +190,16 @@ test('a name with a NUL is refused before loading, the game kept as the answer s
     const game = new kelvarin.WebGame();
     const before = game.state();
     const title = game.title();
-    assert.equal(game.openFile('a.kvn\0zz', readFileSync(path.join(fixtures, 'crlf-boxes.kvn'))), false);
+    assert.equal(
+        game.openFile('a.kvn\0zz', readFileSync(path.join(fixtures, 'crlf-boxes.kvn'))), false);
     const effects = game.takeEffects();
-    assert.deepEqual(effects.notices, [{
-        text: 'The name of the file\na.kvn\\0zz\nholds a NUL character, which no file name can hold.',
-        caption: 'File not opened',
-        icon: 'warning',
-    }]);
+    assert.deepEqual(
+        effects.notices, [{
+            text:
+                'The name of the file\na.kvn\\0zz\nholds a NUL character, which no file name can hold.',
+            caption: 'File not opened',
+            icon: 'warning',
+        }]);
     assert.equal(effects.repaints, 0);
     assert.deepEqual(game.state(), before);
     assert.equal(game.title(), title);
@@ -209,11 +215,21 @@ test('letterMove names the kind and the direction of each history letter', () =>
         return `${letter} ${move.kind} ${move.direction}`;
     });
     assert.deepEqual(named, [
-        'u step up', 'd step down', 'l step left', 'r step right',
-        'U smallBox up', 'D smallBox down', 'L smallBox left', 'R smallBox right',
-        'N largeBox up', 'S largeBox down', 'W largeBox left', 'E largeBox right',
+        'u step up',
+        'd step down',
+        'l step left',
+        'r step right',
+        'U smallBox up',
+        'D smallBox down',
+        'L smallBox left',
+        'R smallBox right',
+        'N largeBox up',
+        'S largeBox down',
+        'W largeBox left',
+        'E largeBox right',
     ]);
-    for (const other of ['x', '', 'uu', '<', 'n']) assert.equal(kelvarin.letterMove(other), undefined);
+    for (const other of ['x', '', 'uu', '<', 'n'])
+        assert.equal(kelvarin.letterMove(other), undefined);
 });
 
 test('the "Select Puzzle" field takes 1 to 18 only', () => {

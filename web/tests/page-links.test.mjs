@@ -10,7 +10,7 @@ import {test} from 'node:test';
 import {linkFragment} from '../page/links.js';
 
 import {gotoGame, title, until, untilEqual} from './browser.mjs';
-import {browserForTests, builtinTitle, choosePuzzle, closeNotice, notice, openGame, typeScript,} from './page_helpers.mjs';
+import {browserForTests, builtinTitle, choosePuzzle, notice, noticeOpen, openGame, pageNote, typeScript,} from './page_helpers.mjs';
 import {cliPath, fixtures} from './paths.mjs';
 
 const shared = browserForTests();
@@ -64,12 +64,10 @@ test(
         }
         for (const link of ['#b=40', '#c=none.kvn', '#p=zz', '#m=3']) {
             await openLink(page, `${shared.browser.url}${link}`);
-            assert.deepEqual(
-                await closeNotice(page), {
-                    caption: 'Link not opened',
-                    text: 'The page\'s address names no puzzle this page has.',
-                },
-                link);
+            assert.equal(
+                await until(() => pageNote(page), 'the note'),
+                'Link not opened. The page\'s address names no puzzle this page has.', link);
+            assert.equal(await noticeOpen(page), false);
             assert.equal(await title(page), builtinTitle(2, '5 x 5', 0), link);
             assert.equal(await page.evaluate(() => location.hash), '#b=2');
         }

@@ -5,7 +5,7 @@ import {readFileSync} from 'node:fs';
 import {test} from 'node:test';
 
 import {gotoGame, reloadGame, title, until, untilEqual} from './browser.mjs';
-import {browserForTests, builtinTitle, choosePuzzle, chooserEntry, closeNotice, noticeOpen, openGame, playSolution, typeScript,} from './page_helpers.mjs';
+import {browserForTests, builtinTitle, choosePuzzle, chooserEntry, closeNotice, noticeOpen, openGame, pageNote, playSolution, typeScript,} from './page_helpers.mjs';
 
 const shared = browserForTests();
 const permissions = ['clipboard-read', 'clipboard-write'];
@@ -98,9 +98,11 @@ test('a damaged record is set aside with a notice and never stops the page', asy
     ];
     for (const [record, keepsPuzzle2, shownNumber] of records) {
         await plantRecord(page, record);
-        const shown = await closeNotice(page);
-        assert.equal(shown.caption, 'Progress set aside', record);
-        const key = shown.text.split('\n').at(-1);
+        // Said on a line of the page: the game plays on at once.
+        const shown = await until(() => pageNote(page), 'the note');
+        assert.match(shown, /^Progress set aside\. The saved progress was damaged\./, record);
+        assert.equal(await noticeOpen(page), false);
+        const key = shown.split(' ').at(-1);
         assert.equal(await page.evaluate((name) => localStorage.getItem(name), key), record);
         assert.match(await title(page), new RegExp(`# ${shownNumber}\\].*\\(0 moves\\)`));
         assert.equal(await isSolved(page, 2), keepsPuzzle2, record);

@@ -81,3 +81,7 @@ export async function choosePuzzle(page, id) {
     if (!(await entry.isVisible())) await page.getByRole('button', {name: 'Puzzles'}).click();
     await entry.click();
 }
+
+// The line of the page that says what asks nothing of the player.
+export const pageNote = (page) =>
+    page.locator('#page-note').evaluate((note) => !note.hidden && note.textContent);
