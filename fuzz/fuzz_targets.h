@@ -51,6 +51,12 @@ int CliOptions(const std::uint8_t* data, std::size_t size);
 // back from its file.
 int GenerateRequest(const std::uint8_t* data, std::size_t size);
 
+// The folder generate writes, from what stood there before (nothing, an
+// earlier run, a file, a folder of other files, a link) and puzzles made
+// from a few bytes: it holds either what it held or exactly the run's
+// files and an index of them, each file reading back to its puzzle.
+int GenerateFiles(const std::uint8_t* data, std::size_t size);
+
 struct NamedTarget {
     std::string_view name;
     Target run;
@@ -61,7 +67,7 @@ inline constexpr NamedTarget Targets[] = {
     {"solution_replay", SolutionReplay},   {"paste", Paste},
     {"board_drawing", BoardDrawing},       {"window_title", WindowTitle},
     {"solver_rooms", SolverRooms},         {"cli_options", CliOptions},
-    {"generate_request", GenerateRequest},
+    {"generate_request", GenerateRequest}, {"generate_files", GenerateFiles},
 };
 
 }  // namespace kelvarin::fuzz

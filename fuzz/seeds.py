@@ -210,6 +210,44 @@ def generate_request():
     }
 
 
+FILE_SQUARE_CHARS = "----##abcdefghABCDEFGH"
+
+
+def generate_files():
+    """Runs of generate's writer: what stands at the folder (0 nothing,
+    1 an earlier run, 2 an empty folder, 3 a folder with a file of its
+    own, 4 a file, 5 a link to an earlier run), the earlier run's files
+    less one, the puzzles made, a byte whose oddness asks for a count above
+    them and then the byte of that count, each puzzle, and a last byte, 0
+    for a run cut short before its files were written."""
+    def puzzle(rows, letters="", box_moves=0, explored=(1, 0)):
+        squares = "".join(rows)
+        return (bytes([len(rows[0]) - 1, len(rows) - 1, squares.index("@")]) +
+                bytes(FILE_SQUARE_CHARS.index(c) for c in squares if c != "@") +
+                bytes([len(letters)]) + bytes("udlrUDLRNSWE".index(c) for c in letters) +
+                bytes([box_moves, *explored]))
+
+    def run(before, earlier_files, puzzles, count_byte=None, finished=True):
+        count = bytes([0]) if count_byte is None else bytes([1, count_byte])
+        return (bytes([before, earlier_files - 1, len(puzzles)]) + count + b"".join(puzzles) +
+                bytes([1 if finished else 0]))
+
+    first = puzzle(["---", "H@C", "---"], "uldrr", 2, (250, 40))
+    second = puzzle(["-D", "@G"], "rUl", 1)
+    tiny = puzzle(["@"])
+    return {
+        "new-folder": run(0, 1, [first]),
+        "replaces-a-longer-run": run(1, 3, [first]),
+        "empty-folder-five-digits": run(2, 1, [first, second, tiny], count_byte=255),
+        "fewer-than-asked": run(1, 2, [second], count_byte=3),
+        "folder-of-other-files": run(3, 2, [first]),
+        "a-file-in-the-way": run(4, 1, [first]),
+        "link-to-an-earlier-run": run(5, 2, [first, second]),
+        "cut-short": run(1, 3, [first, second], finished=False),
+        "nothing-made": run(1, 1, []),
+    }
+
+
 def write(target, seeds):
     folder = HERE / "corpus" / target
     shutil.rmtree(folder, ignore_errors=True)
@@ -230,6 +268,7 @@ def main():
     write("solver_rooms", solver_rooms())
     write("cli_options", cli_options())
     write("generate_request", generate_request())
+    write("generate_files", generate_files())
 
 
 if __name__ == "__main__":
