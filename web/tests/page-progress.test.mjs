@@ -163,7 +163,7 @@ test('two tabs merge their progress', async (t) => {
     await solveBuiltin(second, 1);
     // Each tab learns of the other's at once, and a move in either keeps both.
     await until(() => isSolved(first, 1), 'puzzle 1 solved in the first tab');
-    assert.equal(await isSolved(second, 4), true);
+    await until(() => isSolved(second, 4), 'puzzle 4 solved in the second tab');
     await typeScript(first, 'u');
     await solveBuiltin(second, 2);
     await until(() => isSolved(first, 2), 'puzzle 2 solved in the first tab');
