@@ -43,5 +43,6 @@ export function setUpCompletion({kelvarin, game, controller, session, chooser, n
         if (!arrows.has(controller.lastCommand) || !game.solved()) return undefined;
         return {extra: solvedText(), action: {label: 'Next unsolved', run: nextUnsolved}};
     };
-    return {nextUnsolved};
+    // update: for when the chooser learns the fewest moves.
+    return {nextUnsolved, update};
 }

@@ -58,7 +58,7 @@ export function wirePage({kelvarin, game, view, controller, notices, progress, s
     progress.onChange(({changed}) => {
         if (changed) chooser.refresh();
     });
-    setUpCompletion({
+    const completion = setUpCompletion({
         kelvarin,
         game,
         controller,
@@ -182,10 +182,12 @@ export function wirePage({kelvarin, game, view, controller, notices, progress, s
                                     optimal: moves,
                                     choose: () => openCollectionPuzzle(name),
                                 })));
+        completion.update();
     });
     fetch('builtin-optimum.json').then((response) => response.json()).then((optimum) => {
         chooser.setOptimal(Object.entries(optimum).map(
             ([number, moves]) => [puzzleId({kind: 'builtin', number: Number(number)}), moves]));
+        completion.update();
     });
     // The puzzle editor, beside Play.
     wireEditor({

@@ -151,6 +151,10 @@ test(
         await untilEqual(
             () => title(page), builtinTitle(2, '5 x 5', 0), 'the next unsolved puzzle');
         assert.equal(await completion(page), false);
+        // A link whose moves solve the puzzle, as the page opens.
+        await openLink(page, `${shared.browser.url}#b=1&m=uldRR`);
+        await untilEqual(
+            () => completion(page), 'Solved in 5 moves, the fewest possible.', 'after a link');
         // From the banner: after the last built-in puzzle comes the collection.
         await choosePuzzle(page, 'builtin:18');
         await page.evaluate(() => navigator.clipboard.writeText('rdLNRDurESlULLrdRR'));
