@@ -122,7 +122,8 @@ export class Progress {
     constructor(storage = siteStorage()) {
         this.storage = storage;
         this.data = emptyData();
-        // Why progress is not kept ('refused', 'full'), or null.
+        // Why progress is not kept ('refused', 'full'), or only in part
+        // ('trimmed'), or null.
         this.problem = storage ? null : 'refused';
         // The key a damaged record was set aside under, for the notice.
         this.setAside = null;
@@ -193,13 +194,26 @@ export class Progress {
         if (!this.storage) return;
         const stored = this.read();
         if (stored) merge(this.data, stored);
-        try {
-            this.storage.setItem(storageKey, JSON.stringify(this.data));
-            this.problem = null;
-        } catch (error) {
-            this.problem = error?.name === 'SecurityError' ? 'refused' : 'full';
-        }
+        this.problem = this.write();
         this.tell();
+    }
+
+    // Writes the record; where it does not fit, the same with the latest
+    // positions only, fewer each time, the solved puzzles always. The
+    // problem met, or null.
+    write() {
+        const latest =
+            Object.entries(this.data.positions).sort(([, a], [, b]) => (b.at ?? 0) - (a.at ?? 0));
+        for (let kept = latest.length;; kept = Math.floor(kept / 2)) {
+            const record = {...this.data, positions: Object.fromEntries(latest.slice(0, kept))};
+            try {
+                this.storage.setItem(storageKey, JSON.stringify(record));
+                return kept < latest.length ? 'trimmed' : null;
+            } catch (error) {
+                if (error?.name === 'SecurityError') return 'refused';
+                if (kept === 0) return 'full';
+            }
+        }
     }
 
     // Another tab wrote: what it holds is taken in, and written back with

@@ -5,6 +5,8 @@
 const problems = {
     refused: 'Progress is not kept: the browser does not let this page store it.',
     full: 'Progress is not kept: the browser\'s storage for this page is full.',
+    trimmed: 'The browser\'s storage for this page is full: the solved puzzles are kept, ' +
+        'and only the latest positions.',
 };
 
 export function setUpProgressUi({progress, notices, statusLine, importInput}) {

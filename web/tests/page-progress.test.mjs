@@ -79,6 +79,32 @@ test('with storage full the game plays on, and the line goes once it is kept aga
     assert.equal(await isSolved(page, 1), true);
 });
 
+test('with storage nearly full the solved puzzles and the latest positions are kept', async (t) => {
+    const limit = () => {
+        const setItem = Storage.prototype.setItem;
+        Storage.prototype.setItem = function(key, value) {
+            if (String(value).length > 350)
+                throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+            return setItem.call(this, key, value);
+        };
+    };
+    const page = await openGame(t, shared.browser, {initScript: limit, permissions});
+    await page.evaluate((moves) => navigator.clipboard.writeText(moves), 'ud'.repeat(150));
+    await page.keyboard.press('Control+v');
+    await untilEqual(() => title(page), builtinTitle(1, '5 x 5', 300), 'a long history');
+    await solveBuiltin(page, 2);
+    await untilEqual(
+        () => storageStatus(page),
+        'The browser\'s storage for this page is full: the solved puzzles are kept, and only ' +
+            'the latest positions.',
+        'the quiet line');
+    await reloadGame(page);
+    assert.equal(await title(page), builtinTitle(2, '5 x 5', 14));
+    assert.equal(await isSolved(page, 2), true);
+    await choosePuzzle(page, 'builtin:1');
+    await untilEqual(() => title(page), builtinTitle(1, '5 x 5', 0), 'the older position let go');
+});
+
 test('a damaged record is set aside with a notice and never stops the page', async (t) => {
     const page = await openGame(t, shared.browser);
     // Not a record at all, then ones with a damaged field among good ones:
