@@ -2,9 +2,11 @@
 
 namespace kelvarin::solver {
 
-WorkerPool::WorkerPool(int workers) {
+WorkerPool::WorkerPool(int workers) : size_(workers < 1 ? 1 : workers) {}
+
+void WorkerPool::Start() {
     try {
-        for (int id = 1; id < workers; ++id) threads_.emplace_back([this, id] { Serve(id); });
+        for (int id = 1; id < size_; ++id) threads_.emplace_back([this, id] { Serve(id); });
     } catch (...) {
         Stop();
         throw;
@@ -24,10 +26,11 @@ void WorkerPool::Stop() {
 }
 
 void WorkerPool::Run(int workers, const std::function<void(int)>& job) {
-    if (threads_.empty() || workers <= 1) {
+    if (size_ == 1 || workers <= 1) {
         job(0);
         return;
     }
+    if (threads_.empty()) Start();
     {
         std::lock_guard lock(mutex_);
         job_ = &job;

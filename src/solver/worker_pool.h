@@ -9,9 +9,10 @@
 
 namespace kelvarin::solver {
 
-// Threads that run one job at a time together with the calling thread. A
-// pool of one starts no thread at all, so that a build without threads
-// works the same.
+// Threads that run one job at a time together with the calling thread.
+// The threads start with the first job that needs them, so that a search
+// that never shares work out (a small puzzle, a build without threads)
+// starts none.
 class WorkerPool {
   public:
     explicit WorkerPool(int workers);
@@ -19,16 +20,19 @@ class WorkerPool {
     WorkerPool& operator=(const WorkerPool&) = delete;
     ~WorkerPool();
 
-    int Size() const { return static_cast<int>(threads_.size()) + 1; }
+    int Size() const { return size_; }
 
     // Runs job(0) on the calling thread and job(1) to job(workers - 1) on
-    // the pool's threads, and returns when all have returned.
+    // the pool's threads, and returns when all have returned. Throws when
+    // a thread cannot be started.
     void Run(int workers, const std::function<void(int)>& job);
 
   private:
+    void Start();
     void Serve(int id);
     void Stop();
 
+    int size_ = 1;
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable start_;

@@ -463,7 +463,9 @@ int ThreadsNow() {
 }
 
 // Reports come on the calling thread; on one thread the search starts no
-// other (the browser edition has none to start).
+// other (the browser edition has none to start), on several it starts them
+// once its levels are large enough to share out, as breadth first they
+// soon are.
 TEST(Solver, ReportsProgressAndCanBeCancelledFromIt) {
     for (int threads : {1, 4}) {
         SCOPED_TRACE(threads);
@@ -474,7 +476,7 @@ TEST(Solver, ReportsProgressAndCanBeCancelledFromIt) {
         int during = 0;
         bool onCaller = false;
         const std::thread::id caller = std::this_thread::get_id();
-        SolveOptions options{.threads = threads, .cancel = &cancel};
+        SolveOptions options{.order = SearchOrder::Blind, .threads = threads, .cancel = &cancel};
         options.onProgress = [&](const solver::Progress& progress) {
             reports.push_back(progress);
             during = ThreadsNow();
