@@ -48,26 +48,4 @@ PuzzleProblem CheckPuzzle(const GameState& game) {
     return PuzzleProblem::None;
 }
 
-std::string_view PuzzleProblemText(PuzzleProblem problem) {
-    switch (problem) {
-        case PuzzleProblem::None:
-            return "";
-        case PuzzleProblem::SizeOutOfRange:
-            return "the puzzle is not 3 to 50 squares wide and high";
-        case PuzzleProblem::OpenBorder:
-            return "the puzzle is not closed in by walls";
-        case PuzzleProblem::NotAStartSquare:
-            return "a square holds a box inside another or the player inside a box";
-        case PuzzleProblem::OutsideNotFloor:
-            return "a square outside the puzzle is not floor";
-        case PuzzleProblem::PlayerCount:
-            return "the puzzle does not have exactly one player";
-        case PuzzleProblem::PlayerMisplaced:
-            return "the player's position is not the player's square";
-        case PuzzleProblem::AlreadySolved:
-            return "the puzzle is solved at the start";
-    }
-    return "";
-}
-
 }  // namespace kelvarin::generator

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include "model/game_state.h"
 
 namespace kelvarin::generator {
@@ -23,7 +21,5 @@ enum class PuzzleProblem {
 // Whether the game holds a puzzle fit to be handed out: one the game can
 // read and start, closed in by walls, with work left to do.
 PuzzleProblem CheckPuzzle(const GameState& game);
-
-std::string_view PuzzleProblemText(PuzzleProblem problem);
 
 }  // namespace kelvarin::generator
