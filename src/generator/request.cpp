@@ -44,7 +44,8 @@ std::string RequestProblem(const Request& request) {
         return "the count must be 1 to " + std::to_string(kMaxCount);
     }
     if (request.steps < 0 || request.steps > kMaxSteps) {
-        return "the steps must be 1 to " + std::to_string(kMaxSteps) + " (0 picks by size)";
+        return "the steps must be 1 to " + std::to_string(kMaxSteps) + " (0 for " +
+               std::to_string(DefaultSteps) + ")";
     }
     if (!(request.maxWalking >= 0 && request.maxWalking <= 1)) {
         return "the largest walking share must be 0 to 1";
@@ -55,16 +56,14 @@ std::string RequestProblem(const Request& request) {
     return "";
 }
 
-// Four cycles of improvement: from a random room, from a fresh one, and
-// twice more from the best of either.
 int StepsFor(const Request& request) {
     if (request.steps > 0) return request.steps;
-    return 400;
+    return DefaultSteps;
 }
 
 std::uint64_t MaxStatesFor(const Request& request) {
     if (request.maxStates > 0) return request.maxStates;
-    return 250'000;
+    return DefaultMaxStates;
 }
 
 }  // namespace kelvarin::generator

@@ -16,8 +16,8 @@ struct Request {
     int minMoves = 1;  // the least optimal solution length accepted
     int count = 1;
     std::uint64_t seed = 1;
-    int steps = 0;                // improvement steps per puzzle; 0 picks by size
-    std::uint64_t maxStates = 0;  // configurations one room may reach; 0 picks by size
+    int steps = 0;                // improvement steps per puzzle; 0 for DefaultSteps
+    std::uint64_t maxStates = 0;  // configurations one room may reach; 0 for DefaultMaxStates
     // What a puzzle must keep, as `kelvarin-cli rate` measures it.
     double maxWalking = 0.65;  // walking share of the fewest-moves solution
     double minBranching = 0;
@@ -25,6 +25,11 @@ struct Request {
 
 // Why the request cannot be met, as a sentence; empty when it can be tried.
 std::string RequestProblem(const Request& request);
+
+// Four cycles of improvement: from a random room, from a fresh one, and
+// twice more from the best of either.
+inline constexpr int DefaultSteps = 400;
+inline constexpr std::uint64_t DefaultMaxStates = 250'000;
 
 // The steps and the states limit the request runs with, its zeros resolved.
 int StepsFor(const Request& request);

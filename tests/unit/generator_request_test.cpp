@@ -37,7 +37,7 @@ TEST(GeneratorRequest, RefusesWhatCannotBeMade) {
         {{.minMoves = 0}, "the least number of moves must be 1 to 30000"},
         {{.minMoves = 30001}, "the least number of moves must be 1 to 30000"},
         {{.count = 0}, "the count must be 1 to 10000"},
-        {{.steps = -1}, "the steps must be 1 to 1000000 (0 picks by size)"},
+        {{.steps = -1}, "the steps must be 1 to 1000000 (0 for 400)"},
     };
     for (const RequestCase& c : cases) {
         EXPECT_EQ(RequestProblem(c.request), c.problem)

@@ -206,11 +206,13 @@ void AddGenerateCommand(CLI::App& app) {
         ->transform(WholeNumber<std::uint64_t>())
         ->capture_default_str();
     requestNumber("--steps", request.steps,
-                  "improvement steps per puzzle (the search's budget; 0 picks by size)");
+                  "improvement steps per puzzle (the search's budget; 0 for " +
+                      std::to_string(generator::DefaultSteps) + ")");
     command
         ->add_option("--max-states", request.maxStates,
                      "box configurations one room may reach, and positions its rating may "
-                     "store (0 picks by size)")
+                     "store (0 for " +
+                         std::to_string(generator::DefaultMaxStates) + ")")
         ->transform(WholeNumber<std::uint64_t>())
         ->capture_default_str();
     command
