@@ -131,12 +131,13 @@ def room(pair, rows, moves=b""):
 
 def solver_rooms():
     # Pairs: 0 one thread and several, 1 with and without pruning, 2 one
-    # thread and several for box moves, 3 fewest letters and fewest box moves.
+    # thread and several for box moves, 3 fewest letters and fewest box moves,
+    # 4 the informed search and breadth first, 5 the same for box moves.
     # Moves: 0 up, 1 down, 2 left, 3 right.
     first = ["---", "H@C", "---"]
     second = ["---", "D@G", "---"]
-    seeds = {f"builtin-1-pair-{pair}": room(pair, first) for pair in range(4)}
-    seeds.update({f"builtin-2-pair-{pair}": room(pair, second) for pair in range(4)})
+    seeds = {f"builtin-1-pair-{pair}": room(pair, first) for pair in range(6)}
+    seeds.update({f"builtin-2-pair-{pair}": room(pair, second) for pair in range(6)})
     seeds.update({
         "builtin-1-half-played": room(0, first, bytes([0, 2, 1])),
         "builtin-1-solved-by-moves": room(3, first, bytes([0, 2, 1, 3, 3])),
