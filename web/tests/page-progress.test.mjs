@@ -18,6 +18,14 @@ const storageStatus = (page) =>
     page.locator('#storage-status').evaluate((line) => (line.hidden ? '' : line.textContent));
 const solvedText = (page, number) => chooserEntry(page, `builtin:${number}`).textContent();
 const isSolved = async (page, number) => /solved in/.test(await solvedText(page, number));
+// The record as the page last wrote it, or null.
+const storedRecord = (page) => page.evaluate(() => {
+    try {
+        return JSON.parse(localStorage.getItem('kelvarin-progress'));
+    } catch {
+        return null;
+    }
+});
 
 // Puts a record into the storage from another document of the site, so
 // that no page of the game writes its own over it, then opens the game.
@@ -136,7 +144,9 @@ test('a damaged record is set aside with a notice and never stops the page', asy
         await until(
             async () => (await title(page)).includes(`# ${shownNumber + 1}]`), 'the next puzzle');
         // The record written afresh is sound: no notice the next time.
-        await page.evaluate(() => new Promise((done) => setTimeout(done, 400)));
+        await until(
+            async () => (await storedRecord(page))?.current === `builtin:${shownNumber + 1}`,
+            'the record written afresh');
         await reloadGame(page);
         assert.equal(await noticeOpen(page), false);
         assert.match(await title(page), new RegExp(`# ${shownNumber + 1}\\]`));
@@ -193,7 +203,10 @@ test('two tabs merge their progress', async (t) => {
     await typeScript(first, 'u');
     await solveBuiltin(second, 2);
     await until(() => isSolved(first, 2), 'puzzle 2 solved in the first tab');
-    await first.evaluate(() => new Promise((done) => setTimeout(done, 400)));
+    await until(async () => {
+        const solved = (await storedRecord(first))?.solved ?? {};
+        return ['builtin:1', 'builtin:2', 'builtin:4'].every((id) => solved[id]);
+    }, 'the three solved puzzles stored');
     await reloadGame(first);
     for (const number of [1, 2, 4])
         assert.equal(await isSolved(first, number), true, `puzzle ${number}`);

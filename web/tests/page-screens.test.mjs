@@ -288,17 +288,14 @@ test('a tap walks to the square as steps, and a swipe still moves one square', a
     // Across the board: round the wall, through the gap in the next.
     await tapSquare(14, 10);
     await untilEqual(() => title(page), 'Kelvarin [room-16.kvn] [16 x 16] (22 moves)', 'the walk');
+    // Copy solution (behind the menu on a phone) gives the moves walked.
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    await page.evaluate(() => document.querySelector('[data-action="copy"]').click());
+    const script =
+        await until(() => page.evaluate(() => navigator.clipboard.readText()), 'the copied moves');
     const walked = execFileSync(
         cliPath,
-        [
-            'run', '--file', path.join(fixtures, 'room-16.kvn'), '--script',
-            await page.evaluate(() => {
-                document.querySelector('[data-action="copy"]').click();
-                return new Promise(
-                    (done) => setTimeout(() => navigator.clipboard.readText().then(done), 50));
-            }),
-            '--json'
-        ],
+        ['run', '--file', path.join(fixtures, 'room-16.kvn'), '--script', script, '--json'],
         {encoding: 'utf8'});
     const game = JSON.parse(walked);
     assert.deepEqual([game.playerRow, game.playerCol, game.historyPosition], [14, 10, 22]);
