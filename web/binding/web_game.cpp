@@ -40,12 +40,14 @@ bool IsPlainFileName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
 }
 
-// The open-file dialog refuses a path longer than the game keeps and shows
-// nothing; the page has no dialog, so it says why. The length is the one
-// reason it gives, for a name that is no plain file name too.
+// The open-file dialog refuses a path longer than the game keeps, or no
+// file's name, and shows nothing; the page has no dialog, so it says why.
 void ShowNameRefused(WebDesktop& desktop, const std::string& name) {
-    const std::string text = "The name of the file\n" + name + "\nis longer than " +
-                             std::to_string(PuzzlePathCapacity - 1) + " bytes.";
+    const std::string why =
+        name.size() >= PuzzlePathCapacity
+            ? "is longer than " + std::to_string(PuzzlePathCapacity - 1) + " bytes."
+            : "is no file's own name: it is empty, holds a /, or is . or ..";
+    const std::string text = "The name of the file\n" + name + "\n" + why;
     desktop.ShowMessage({text.c_str(), "File not opened", MessageIcon::Warning});
 }
 

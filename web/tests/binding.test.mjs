@@ -169,13 +169,21 @@ test('a name the game cannot keep is refused before reading, with the reason', (
     const game = new kelvarin.WebGame();
     const before = game.state();
     const longName = `${'n'.repeat(kelvarin.PUZZLE_PATH_CAPACITY)}.kvn`;
-    for (const name of [longName, '', 'a/b.kvn', '..']) {
+    const noName = 'is no file\'s own name: it is empty, holds a /, or is . or ..';
+    const reasons = [
+        [longName, 'is longer than 259 bytes.'],
+        ['', noName],
+        ['a/b.kvn', noName],
+        ['..', noName],
+        ['.', noName],
+    ];
+    for (const [name, reason] of reasons) {
         assert.equal(
             game.openFile(name, readFileSync(path.join(fixtures, 'crlf-boxes.kvn'))), false);
         const effects = game.takeEffects();
         assert.deepEqual(
             effects.notices, [{
-                text: `The name of the file\n${name}\nis longer than 259 bytes.`,
+                text: `The name of the file\n${name}\n${reason}`,
                 caption: 'File not opened',
                 icon: 'warning',
             }],
