@@ -285,8 +285,7 @@ Bound RemainingBounds::AfterStep(const Parent& parent, int player) const {
     // The unplaced boxes the player is not in, each entered by a step.
     std::uint32_t entries = static_cast<std::uint32_t>(parent.boxes);
     for (int j = 0; j < parent.boxes; ++j) entries -= parent.cell[j] == player ? 1 : 0;
-    const std::uint32_t moves =
-        std::max<std::uint32_t>(tour, parent.match.boxMoves + entries);
+    const std::uint32_t moves = std::max<std::uint32_t>(tour, parent.match.boxMoves + entries);
     return {static_cast<std::uint16_t>(std::min<std::uint32_t>(moves, kNoSolution - 1)),
             parent.match.boxMoves};
 }
