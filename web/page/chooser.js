@@ -1,9 +1,11 @@
 // The puzzle chooser: the built-in puzzles and the shipped collection, each
-// with its size, its optimal number of moves where known, and the player's
-// fewest moves once solved.
+// with its size, its grade (for the collection, as kelvarin-cli rate gives
+// it), its optimal number of moves where known, and the player's fewest
+// moves once solved.
 
 function describe(entry, best) {
     const parts = [`${entry.width} \u00d7 ${entry.height}`];
+    if (entry.grade !== undefined) parts.push(entry.grade);
     if (entry.optimal !== undefined) parts.push(`optimum ${entry.optimal}`);
     if (best !== undefined) parts.push(`solved in ${best}`);
     return parts.join(' \u00b7 ');
@@ -19,7 +21,7 @@ export class Chooser {
         this.currentId = null;
     }
 
-    // entry: { id, kind, label, width, height, optimal?, ... }
+    // entry: { id, kind, label, width, height, grade?, optimal?, ... }
     add(entries) {
         for (const entry of entries) {
             const item = document.createElement('li');

@@ -173,12 +173,13 @@ export function wirePage({kelvarin, game, view, controller, notices, progress, s
     }
 
     fetch('collection.json').then((response) => response.json()).then(({puzzles}) => {
-        chooser.add(puzzles.map(({name, width, height, moves}) => ({
+        chooser.add(puzzles.map(({name, width, height, moves, grade}) => ({
                                     id: puzzleId({kind: 'collection', name}),
                                     kind: 'collection',
                                     label: name.replace(/\.kvn$/, ''),
                                     width,
                                     height,
+                                    grade,
                                     optimal: moves,
                                     choose: () => openCollectionPuzzle(name),
                                 })));

@@ -10,8 +10,8 @@ import {test} from 'node:test';
 import {linkFragment} from '../page/links.js';
 
 import {gotoGame, title, until, untilEqual} from './browser.mjs';
-import {browserForTests, builtinTitle, choosePuzzle, notice, noticeOpen, openGame, pageNote, typeScript,} from './page_helpers.mjs';
-import {cliPath, fixtures} from './paths.mjs';
+import {browserForTests, builtinTitle, choosePuzzle, chooserEntry, notice, noticeOpen, openGame, pageNote, typeScript,} from './page_helpers.mjs';
+import {cliPath, fixtures, repoRoot} from './paths.mjs';
 
 const shared = browserForTests();
 const permissions = ['clipboard-read', 'clipboard-write'];
@@ -161,6 +161,12 @@ test(
         await page.keyboard.press('Control+v');
         await until(() => completion(page), 'puzzle 18 solved');
         await page.locator('#completion').getByRole('button', {name: 'Next unsolved'}).click();
+        const first = JSON.parse(
+            readFileSync(path.join(repoRoot, 'puzzles', 'index.json'), 'utf8')).puzzles[0];
         await untilEqual(
-            () => title(page), 'Kelvarin [01.kvn] [6 x 6] (0 moves)', 'the collection');
+            () => title(page),
+            `Kelvarin [01.kvn] [${first.width} x ${first.height}] (0 moves)`, 'the collection');
+        // The chooser shows each collection puzzle's grade.
+        assert.match(await chooserEntry(page, 'collection:01.kvn').textContent(),
+                     new RegExp(`\\b${first.grade}\\b`));
     });

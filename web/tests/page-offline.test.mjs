@@ -8,7 +8,7 @@ import {test} from 'node:test';
 
 import {Browser, reloadGame, title, until, untilEqual} from './browser.mjs';
 import {builtinTitle, choosePuzzle, closeNotice, typeScript} from './page_helpers.mjs';
-import {pageDir} from './paths.mjs';
+import {pageDir, repoRoot} from './paths.mjs';
 
 // Waits until the page's service worker has kept the page's files.
 const untilKept = (page) => until(
@@ -37,8 +37,11 @@ test('after one visit the page loads and plays with the network gone', async (t)
     await typeScript(page, 'drr');
     assert.equal((await closeNotice(page)).caption, 'Solved!');
     await choosePuzzle(page, 'collection:03.kvn');
+    const third = JSON.parse(
+        readFileSync(path.join(repoRoot, 'puzzles', 'index.json'), 'utf8')).puzzles[2];
     await untilEqual(
-        () => title(page), 'Kelvarin [03.kvn] [6 x 6] (0 moves)', 'a collection puzzle offline');
+        () => title(page), `Kelvarin [03.kvn] [${third.width} x ${third.height}] (0 moves)`,
+        'a collection puzzle offline');
     // A link to a puzzle opens offline too, by a new load of the page.
     const site = page.url().replace(/[#?].*$/, '');
     await page.goto('about:blank');
