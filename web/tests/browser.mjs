@@ -55,16 +55,21 @@ export class Browser {
 
     // A fresh profile (no storage, no permissions) with one page that has
     // loaded the game. Every console error and uncaught exception is kept.
-    async open({permissions = [], contextOptions = {}, initScript} = {}) {
+    // beforeLoad(page) is called on the blank page, before the game loads.
+    async open({permissions = [], contextOptions = {}, initScript, beforeLoad} = {}) {
         const context = await this.chromium.newContext(contextOptions);
         if (permissions.length) await context.grantPermissions(permissions, {origin: this.url});
         if (initScript) await context.addInitScript(initScript);
         const page = await context.newPage();
         page.errors = [];
+        // A resource that failed says which it was.
         page.on('console', (message) => {
-            if (message.type() === 'error') page.errors.push(message.text());
+            if (message.type() !== 'error') return;
+            const {url} = message.location();
+            page.errors.push(url ? `${message.text()} (${url})` : message.text());
         });
         page.on('pageerror', (error) => page.errors.push(error.message));
+        await beforeLoad?.(page);
         await gotoGame(page, this.url);
         return page;
     }

@@ -73,7 +73,8 @@ test(
         }
         // The one error: the browser's line for the collection entry not found.
         assert.deepEqual(page.errors.splice(0), [
-            'Failed to load resource: the server responded with a status of 404 (Not Found)',
+            'Failed to load resource: the server responded with a status of 404 (Not Found) ' +
+                `(${shared.browser.url}puzzles/none.kvn)`,
         ]);
     });
 

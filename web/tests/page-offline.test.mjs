@@ -19,10 +19,29 @@ const untilKept = (page) => until(
     }),
     'the page kept offline', 15000);
 
+// Follows every load of the page as the browser makes it, its own icon
+// included, which no script of the page waits for; answers the number of
+// loads not yet finished.
+async function followLoads(page) {
+    const session = await page.context().newCDPSession(page);
+    const open = new Set();
+    session.on('Network.requestWillBeSent', ({requestId}) => open.add(requestId));
+    for (const done of ['Network.loadingFinished', 'Network.loadingFailed'])
+        session.on(done, ({requestId}) => open.delete(requestId));
+    await session.send('Network.enable');
+    return () => open.size;
+}
+
 async function startOn(t, folder) {
     const browser = await Browser.start({folder});
     t.after(() => browser.stop());
-    const page = await browser.open();
+    let loading;
+    const page = await browser.open({
+        beforeLoad: async (blank) => {
+            loading = await followLoads(blank);
+        }
+    });
+    page.loading = loading;
     t.after(() => page.context().close());
     return page;
 }
@@ -31,6 +50,9 @@ test('after one visit the page loads and plays with the network gone', async (t)
     const page = await startOn(t, pageDir);
     await typeScript(page, 'ul');
     await untilKept(page);
+    // The network goes once the first visit has loaded all it asks for:
+    // a load cut off would be the first visit's failure, not this one's.
+    await until(() => page.loading() === 0, 'the first visit loaded');
     await page.context().setOffline(true);
     await reloadGame(page);
     assert.equal(await title(page), builtinTitle(1, '5 x 5', 2));

@@ -76,8 +76,10 @@ export async function playSolution(page, letters) {
 export const chooserEntry = (page, id) => page.locator(`[data-puzzle="${id}"]`);
 
 // Chooses a puzzle in the chooser, opening it first where it is a sheet.
+// The collection's entries come a moment after the page is ready.
 export async function choosePuzzle(page, id) {
     const entry = chooserEntry(page, id);
+    await entry.waitFor({state: 'attached', timeout: 5000});
     if (!(await entry.isVisible())) await page.getByRole('button', {name: 'Puzzles'}).click();
     await entry.click();
 }
