@@ -13,8 +13,11 @@ const serveScript = fileURLToPath(new URL('../tools/serve.mjs', import.meta.url)
 export const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 
 // Waits until check() answers something other than undefined or false;
-// fails with the last value seen once the deadline has passed.
-export async function until(check, what, timeoutMs = 5000) {
+// fails with the last value seen once the deadline has passed. The
+// deadline is for a small machine busy with other work: a page that
+// passes does not wait it out.
+export const pageDeadline = 15000;
+export async function until(check, what, timeoutMs = pageDeadline) {
     const deadline = Date.now() + timeoutMs;
     let last;
     for (;;) {

@@ -10,7 +10,7 @@ import {after, before, test} from 'node:test';
 
 import {parseLink} from '../page/links.js';
 
-import {Browser, title, until, untilEqual} from './browser.mjs';
+import {Browser, pageDeadline, title, until, untilEqual} from './browser.mjs';
 import {cliPath, pageDir} from './paths.mjs';
 
 let browser;
@@ -56,7 +56,7 @@ async function untilVerdict(page, verdict, what) {
     return until(async () => {
         const shown = await facts(page);
         return shown.verdict === verdict && shown;
-    }, what, 15000);
+    }, what, 2 * pageDeadline);
 }
 
 // The puzzle text, as Copy puts it on the clipboard.
@@ -138,7 +138,7 @@ test('built-in 1 drawn with the keys alone has the built-in\'s proven optimum', 
                       grade: value.dataset.grade,
                       text: value.textContent,
                   }),
-        'the rating', 15000);
+        'the rating', 2 * pageDeadline);
     const cli = JSON.parse(execFileSync(
         cliPath, ['rate', '--builtin', '1', '--threads', '1', '--json'], {encoding: 'utf8'}));
     assert.equal(rated.grade, cli.measures.grade);

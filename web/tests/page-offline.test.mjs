@@ -6,7 +6,7 @@ import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {test} from 'node:test';
 
-import {Browser, reloadGame, title, until, untilEqual} from './browser.mjs';
+import {Browser, pageDeadline, reloadGame, title, until, untilEqual} from './browser.mjs';
 import {builtinTitle, choosePuzzle, closeNotice, typeScript} from './page_helpers.mjs';
 import {pageDir, repoRoot} from './paths.mjs';
 
@@ -17,7 +17,7 @@ const untilKept = (page) => until(
         return Boolean(registration.active) && (await caches.keys()).length > 0 &&
             navigator.serviceWorker.controller !== null;
     }),
-    'the page kept offline', 15000);
+    'the page kept offline', 2 * pageDeadline);
 
 // Follows every load of the page as the browser makes it, its own icon
 // included, which no script of the page waits for; answers the number of
@@ -100,7 +100,7 @@ test('a new version of the page is taken on the next load', async (t) => {
             async () => (await caches.keys()).includes('kelvarin-next') &&
                 (await navigator.serviceWorker.ready).active.scriptURL.endsWith('sw.js') &&
                 !(await caches.keys()).some((name) => name !== 'kelvarin-next')),
-        'the new version kept', 15000);
+        'the new version kept', 2 * pageDeadline);
     await reloadGame(page);
     assert.equal(await isNew(), true);
 });

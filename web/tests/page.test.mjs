@@ -8,7 +8,7 @@ import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {Browser, reloadGame, title, until, untilEqual} from './browser.mjs';
+import {Browser, pageDeadline, reloadGame, title, until, untilEqual} from './browser.mjs';
 import {cliPath, fixtures, pageDir, repoRoot} from './paths.mjs';
 
 let browser;
@@ -441,7 +441,8 @@ test(
         const played = 'ldr';
         await page.getByRole('button', {name: 'Hint'}).click();
         const {hint} = await until(
-            async () => (await solverStatus(page)).hint && solverStatus(page), 'a hint', 20000);
+            async () => (await solverStatus(page)).hint && solverStatus(page), 'a hint',
+            2 * pageDeadline);
         assert.equal(hint.length, 1);
         const left = cliMovesLeft(6, played);
         assert.equal(

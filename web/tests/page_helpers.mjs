@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {after, before} from 'node:test';
 
-import {Browser, until} from './browser.mjs';
+import {Browser, pageDeadline, until} from './browser.mjs';
 
 // A browser for the tests of one file, started before the first.
 export function browserForTests(options) {
@@ -79,7 +79,7 @@ export const chooserEntry = (page, id) => page.locator(`[data-puzzle="${id}"]`);
 // The collection's entries come a moment after the page is ready.
 export async function choosePuzzle(page, id) {
     const entry = chooserEntry(page, id);
-    await entry.waitFor({state: 'attached', timeout: 5000});
+    await entry.waitFor({state: 'attached', timeout: pageDeadline});
     if (!(await entry.isVisible())) await page.getByRole('button', {name: 'Puzzles'}).click();
     await entry.click();
 }
