@@ -19,6 +19,14 @@ namespace {
 // the machine.
 //
 //   build/native/bench/generator/generator_bench --benchmark_counters_tabular=true
+//
+// With KELVARIN_GENERATE_THREADS=3 on 16 cores shared with other work (load
+// about 40 to 80), 60 s each: 6x6 (1 pair, 1 plain small) 13 box moves,
+// walking 0.52, branching 1.70; 8x8 (2 pairs, 1 plain) 42 box moves, walking
+// 0.55, branching 1.30, 5.1 choices per decision; 10x10 (1 pair, 1 plain) 38,
+// 0.50, 1.30; 12x12 (1 pair, 1 plain) 42, 0.48, 1.30; 16x16 (1 pair, 1 plain),
+// 16x16 and 20x20 (5 pairs): nothing within the minute, every room of 5 pairs
+// having more configurations than a room may reach.
 double SearchSeconds() {
     const char* text = std::getenv("KELVARIN_GENERATE_SECONDS");
     return text ? std::atof(text) : 60.0;
