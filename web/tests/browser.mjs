@@ -58,8 +58,7 @@ export class Browser {
 
     // A fresh profile (no storage, no permissions) with one page that has
     // loaded the game. Every console error and uncaught exception is kept.
-    // beforeLoad(page) is called on the blank page, before the game loads.
-    async open({permissions = [], contextOptions = {}, initScript, beforeLoad} = {}) {
+    async open({permissions = [], contextOptions = {}, initScript} = {}) {
         const context = await this.chromium.newContext(contextOptions);
         if (permissions.length) await context.grantPermissions(permissions, {origin: this.url});
         if (initScript) await context.addInitScript(initScript);
@@ -72,7 +71,6 @@ export class Browser {
             page.errors.push(url ? `${message.text()} (${url})` : message.text());
         });
         page.on('pageerror', (error) => page.errors.push(error.message));
-        await beforeLoad?.(page);
         await gotoGame(page, this.url);
         return page;
     }

@@ -19,29 +19,10 @@ const untilKept = (page) => until(
     }),
     'the page kept offline', 2 * pageDeadline);
 
-// Follows every load of the page as the browser makes it, its own icon
-// included, which no script of the page waits for; answers the number of
-// loads not yet finished.
-async function followLoads(page) {
-    const session = await page.context().newCDPSession(page);
-    const open = new Set();
-    session.on('Network.requestWillBeSent', ({requestId}) => open.add(requestId));
-    for (const done of ['Network.loadingFinished', 'Network.loadingFailed'])
-        session.on(done, ({requestId}) => open.delete(requestId));
-    await session.send('Network.enable');
-    return () => open.size;
-}
-
 async function startOn(t, folder) {
     const browser = await Browser.start({folder});
     t.after(() => browser.stop());
-    let loading;
-    const page = await browser.open({
-        beforeLoad: async (blank) => {
-            loading = await followLoads(blank);
-        }
-    });
-    page.loading = loading;
+    const page = await browser.open();
     t.after(() => page.context().close());
     return page;
 }
@@ -50,17 +31,14 @@ test('after one visit the page loads and plays with the network gone', async (t)
     const page = await startOn(t, pageDir);
     await typeScript(page, 'ul');
     await untilKept(page);
-    // The network goes once the first visit has loaded all it asks for:
-    // a load cut off would be the first visit's failure, not this one's.
-    await until(() => page.loading() === 0, 'the first visit loaded');
     await page.context().setOffline(true);
     await reloadGame(page);
     assert.equal(await title(page), builtinTitle(1, '5 x 5', 2));
     await typeScript(page, 'drr');
     assert.equal((await closeNotice(page)).caption, 'Solved!');
     await choosePuzzle(page, 'collection:03.kvn');
-    const third = JSON.parse(
-        readFileSync(path.join(repoRoot, 'puzzles', 'index.json'), 'utf8')).puzzles[2];
+    const third =
+        JSON.parse(readFileSync(path.join(repoRoot, 'puzzles', 'index.json'), 'utf8')).puzzles[2];
     await untilEqual(
         () => title(page), `Kelvarin [03.kvn] [${third.width} x ${third.height}] (0 moves)`,
         'a collection puzzle offline');
@@ -70,7 +48,10 @@ test('after one visit the page loads and plays with the network gone', async (t)
     await page.goto(`${site}?again#b=7`);
     await page.waitForSelector('html[data-ready]');
     assert.equal(await title(page), builtinTitle(7, '6 x 6', 0));
-    assert.deepEqual(page.errors, []);
+    // The browser fetches the tab's icon itself, at times past the page's
+    // worker: that load failing offline is the browser's, not the page's.
+    const icon = `net::ERR_INTERNET_DISCONNECTED (${new URL('favicon.ico', site).href})`;
+    assert.deepEqual(page.errors.filter((error) => !error.endsWith(icon)), []);
 });
 
 test('a new version of the page is taken on the next load', async (t) => {
