@@ -72,21 +72,30 @@ async function newRoom(page, width, height) {
     await page.getByRole('button', {name: 'New empty room'}).click();
 }
 
-// The square's middle, in the page's coordinates.
-async function squarePoint(page, row, col) {
-    const box = await page.locator('#editor-board').boundingBox();
+// The square's middle, from the board's top left corner.
+async function squareOffset(page, row, col) {
+    const board = page.locator('#editor-board');
+    const box = await board.boundingBox();
     const {width, height} =
-        await page.locator('#editor-board')
-            .evaluate((canvas) => ({width: canvas.width / 53, height: canvas.height / 53}));
-    return {
-        x: box.x + ((col + 0.5) * box.width) / width,
-        y: box.y + ((row + 0.5) * box.height) / height
-    };
+        await board.evaluate((canvas) => ({width: canvas.width / 53, height: canvas.height / 53}));
+    return {x: ((col + 0.5) * box.width) / width, y: ((row + 0.5) * box.height) / height};
 }
 
+// The square's middle, in the page's coordinates, with the board in view:
+// a click elsewhere on the editor may have scrolled it away.
+async function squarePoint(page, row, col) {
+    const board = page.locator('#editor-board');
+    await board.scrollIntoViewIfNeeded();
+    const offset = await squareOffset(page, row, col);
+    const box = await board.boundingBox();
+    return {x: box.x + offset.x, y: box.y + offset.y};
+}
+
+// A click where the board is when the mouse comes: scrolled into view
+// and hit there.
 async function clickSquare(page, row, col, options) {
-    const {x, y} = await squarePoint(page, row, col);
-    await page.mouse.click(x, y, options);
+    await page.locator('#editor-board')
+        .click({...options, position: await squareOffset(page, row, col)});
 }
 
 const piece = (page, name) => page.getByRole('button', {name, exact: true});
