@@ -24,9 +24,13 @@ const phone = {
 const laptop = {
     viewport: {width: 1366, height: 768}
 };
+// The shipped collection's first puzzle of 14 x 14, whatever its number.
+const large = JSON.parse(readFileSync(path.join(repoRoot, 'puzzles', 'index.json'), 'utf8'))
+                  .puzzles.find(({width, height}) => width === 14 && height === 14)
+                  .name;
 const boards = [
     ['6 x 6', path.join(repoRoot, 'puzzles', '01.kvn')],
-    ['14 x 14', path.join(repoRoot, 'puzzles', '22.kvn')],
+    ['14 x 14', path.join(repoRoot, 'puzzles', large)],
     ['16 x 16', path.join(fixtures, 'room-16.kvn')],
 ];
 
@@ -252,11 +256,11 @@ test(
         assert.equal(await chooser.isVisible(), false);
         await page.getByRole('button', {name: 'Puzzles'}).click();
         assert.equal(await chooser.isVisible(), true);
-        const entry = page.locator('[data-puzzle="collection:22.kvn"]');
+        const entry = page.locator(`[data-puzzle="collection:${large}"]`);
         await entry.scrollIntoViewIfNeeded();
         await entry.click();
         await untilEqual(
-            () => title(page), 'Kelvarin [22.kvn] [14 x 14] (0 moves)', 'the puzzle chosen');
+            () => title(page), `Kelvarin [${large}] [14 x 14] (0 moves)`, 'the puzzle chosen');
         assert.equal(await chooser.isVisible(), false);
         await untilFits(page, 'after the choice');
         assert.equal(await page.evaluate(() => document.activeElement.id), 'board');
@@ -271,7 +275,7 @@ test(
         await page.getByRole('button', {name: 'Menu'}).click();
         await page.getByRole('button', {name: 'Next puzzle'}).click();
         await untilEqual(
-            () => title(page), 'Kelvarin [22.kvn] [14 x 14] (0 moves)', 'no next for a file');
+            () => title(page), `Kelvarin [${large}] [14 x 14] (0 moves)`, 'no next for a file');
         assert.equal(await page.locator('#menu').isVisible(), false);
     });
 
