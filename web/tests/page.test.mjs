@@ -573,11 +573,11 @@ test('the shipped collection is in the chooser', async (t) => {
     const page = await openGame(t);
     const entries = page.locator('[data-puzzle^="collection:"]');
     await untilEqual(() => entries.count(), shipped.puzzles.length, 'the collection');
-    const {name, width, height, moves} = shipped.puzzles[0];
+    const {name, width, height, grade, moves} = shipped.puzzles[0];
     const entry = page.locator(`[data-puzzle="collection:${name}"]`);
     assert.match(
         await entry.textContent(),
-        new RegExp(`${width} \u00d7 ${height} \u00b7 optimum ${moves}$`));
+        new RegExp(`${width} \u00d7 ${height} \u00b7 ${grade} \u00b7 optimum ${moves}$`));
     await entry.click();
     await untilEqual(
         () => title(page), `Kelvarin [${name}] [${width} x ${height}] (0 moves)`, name);
