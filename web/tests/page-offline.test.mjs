@@ -48,10 +48,7 @@ test('after one visit the page loads and plays with the network gone', async (t)
     await page.goto(`${site}?again#b=7`);
     await page.waitForSelector('html[data-ready]');
     assert.equal(await title(page), builtinTitle(7, '6 x 6', 0));
-    // The browser fetches the tab's icon itself, at times past the page's
-    // worker: that load failing offline is the browser's, not the page's.
-    const icon = `net::ERR_INTERNET_DISCONNECTED (${new URL('favicon.ico', site).href})`;
-    assert.deepEqual(page.errors.filter((error) => !error.endsWith(icon)), []);
+    assert.deepEqual(page.errors, []);
 });
 
 test('a new version of the page is taken on the next load', async (t) => {

@@ -1,6 +1,7 @@
 // Finishes the built page in its folder, once every file is in place:
 //   node web/tools/finish-page.mjs FOLDER
-// - the web app's icons, from the game's icon (favicon.ico) scaled up;
+// - the web app's icons, from the game's icon (favicon.ico) scaled up, and
+//   the tab's icon inside index.html;
 // - sw.js, the service worker, with the list of the page's files and a
 //   version that changes whenever any of them does;
 // - a gzip and a brotli copy of every file that compresses, which the
@@ -95,6 +96,20 @@ function writeIcons() {
         const factor = Math.ceil(size / picture.width);
         writeFileSync(path.join(folder, `icon-${size}.png`), scaledPng(picture, factor));
     }
+    inlineTabIcon(picture);
+}
+
+// The tab's icon goes into the page itself: a browser fetches a linked tab
+// icon on its own, at times past the page's worker, so offline it would
+// fail to load. At its own size it is a few hundred bytes.
+function inlineTabIcon(picture) {
+    const index = path.join(folder, 'index.html');
+    const html = readFileSync(index, 'utf8');
+    const link = '<link rel="icon" href="favicon.ico">';
+    if (!html.includes(link)) throw new Error(`index.html has no ${link}`);
+    const data = scaledPng(picture, 1).toString('base64');
+    writeFileSync(
+        index, html.replace(link, `<link rel="icon" type="image/png" href="data:image/png;base64,${data}">`));
 }
 
 const compressedEnding = /\.(gz|br)$/;
