@@ -109,7 +109,9 @@ function inlineTabIcon(picture) {
     if (!html.includes(link)) throw new Error(`index.html has no ${link}`);
     const data = scaledPng(picture, 1).toString('base64');
     writeFileSync(
-        index, html.replace(link, `<link rel="icon" type="image/png" href="data:image/png;base64,${data}">`));
+        index,
+        html.replace(
+            link, `<link rel="icon" type="image/png" href="data:image/png;base64,${data}">`));
 }
 
 const compressedEnding = /\.(gz|br)$/;
