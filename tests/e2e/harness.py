@@ -26,7 +26,6 @@ CLIPBOARD_REQUEST_TIMEOUT = 3
 # How long a text put on the Windows clipboard may take to reach X before it
 # is put again.
 PUT_OFFER_TIMEOUT = 5
-PASTE_ATTEMPTS = 3
 SCREEN_SIZE = "1024x768x24"
 PROBE_NAME = "winprobe.exe"
 
@@ -420,20 +419,19 @@ class Game:
         return seen[0].encode("latin-1")
 
     def paste(self, text):
-        """Replays `text` with Ctrl+V as an X program's copy, and waits until
-        the game has made its moves. The text must move the player.
+        """Replays `text` with Ctrl+V as another Windows program's copy, and
+        waits until the game has made its moves: a barrier after Ctrl+V
+        answers once they are done. The text must move the player.
 
-        Wine may still hold the clipboard open for a late import of the X
-        owner's text when Ctrl+V comes; the game's Paste then finds the
-        clipboard taken and does nothing, as a Windows program must. A paste
-        that changed nothing is therefore made again, from a fresh copy."""
+        The text is put on the clipboard from the Windows side: a paste of an
+        X program's text makes the game's GetClipboardData wait on Wine's
+        transfer from the X owner, which now and then never ends (seen with
+        Wine 8), leaving the game stuck inside Paste."""
         before = self.barrier()
-        for _ in range(PASTE_ATTEMPTS):
-            self.session.set_clipboard(text)
-            self.keys("ctrl+v")
-            if self.barrier() != before:
-                return
-        raise Failure(f"{PASTE_ATTEMPTS} pastes of {text!r} made no move")
+        self.session.put_windows_text(text.decode("latin-1"))
+        self.keys("ctrl+v")
+        if self.barrier() == before:
+            raise Failure(f"the paste of {text!r} made no move")
 
     def expect_x_clipboard(self, expected):
         """Waits until X programs see `expected`, the game's last Copy, on the
