@@ -9,6 +9,7 @@ import path from 'node:path';
 import {after, before, test} from 'node:test';
 
 import {Browser, pageDeadline, reloadGame, title, until, untilEqual} from './browser.mjs';
+import {builtinTitle, heading, notice, noticeOpen, typeScript} from './page_helpers.mjs';
 import {cliPath, fixtures, pageDir, repoRoot} from './paths.mjs';
 
 let browser;
@@ -20,8 +21,6 @@ after(async () => {
 });
 
 const scratch = mkdtempSync(path.join(tmpdir(), 'kelvarin-page-'));
-const builtinTitle = (number, size, moves) =>
-    `Kelvarin [Built-in Puzzle # ${number}] [${size}] (${moves} moves)`;
 
 // Opens the game in a fresh profile and, once the test is done, checks
 // that the page logged no error.
@@ -33,28 +32,6 @@ async function openGame(t, options) {
     });
     return page;
 }
-
-const scriptKeys = {
-    u: 'ArrowUp',
-    d: 'ArrowDown',
-    l: 'ArrowLeft',
-    r: 'ArrowRight',
-    '<': 'Control+z',
-    '>': 'Control+x',
-    '^': 'Control+r',
-    '~': 'Control+l',
-};
-
-async function typeScript(page, script) {
-    for (const character of script) await page.keyboard.press(scriptKeys[character]);
-}
-
-const heading = (page) => page.locator('#title').textContent();
-const noticeOpen = (page) => page.locator('#notice').evaluate((dialog) => dialog.open);
-const notice = (page) => page.locator('#notice').evaluate((dialog) => dialog.open && {
-    caption: dialog.querySelector('.caption').textContent,
-    text: dialog.querySelector('.text').textContent,
-});
 
 async function selectBuiltin(page, number) {
     await page.getByRole('button', {name: 'Load built-in puzzle...'}).click();
