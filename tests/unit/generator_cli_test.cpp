@@ -272,14 +272,13 @@ TEST(CliGenerate, AnInterruptKeepsWhatWasMade) {
     const std::string none_made = "error: interrupted before puzzle 1 of 10000 was found\n";
     for (const int signal : {SIGINT, SIGTERM}) {
         std::string said;
+        int status = 0;
         // Long enough for a few puzzles; how many does not matter. A busy
         // machine may make none in time: the folder is then as it was, and
-        // the run is made again with a longer wait.
-        for (int wait = 1500; said.empty() || said == none_made; wait *= 2) {
-            if (!said.empty()) {
-                EXPECT_EQ(ExpectFilesMatchIndex(out), 3u) << signal;
-            }
-            ASSERT_LE(wait, 48000) << "no puzzle made before the interrupt";
+        // the run is made again with a longer wait. With only 2 steps a run
+        // can also end by itself, a puzzle not found, before the signal: it
+        // is then made again with a shorter wait.
+        for (int wait = 1500;;) {
             ASSERT_EQ(RunCli(kSmall + " --count 3 --out " + out.string()).status, 0);
             const pid_t pid = kelvarin::test::StartCli(
                 {"generate", "--size", "10x10", "--marked", "1", "--count", "10000", "--steps", "2",
@@ -288,9 +287,20 @@ TEST(CliGenerate, AnInterruptKeepsWhatWasMade) {
             ASSERT_GT(pid, 0);
             std::this_thread::sleep_for(std::chrono::milliseconds(wait));
             ::kill(pid, signal);
-            EXPECT_EQ(kelvarin::test::WaitForCli(pid), 4) << signal;
+            status = kelvarin::test::WaitForCli(pid);
             said = ReadFile(errors);
+            if (status == 1 && said.find(" was not found in ") != std::string::npos) {
+                ASSERT_GE(wait, 100) << "every run ended before the interrupt: " << said;
+                wait /= 4;
+            } else if (said == none_made) {
+                EXPECT_EQ(ExpectFilesMatchIndex(out), 3u) << signal;
+                ASSERT_LE(wait, 48000) << "no puzzle made before the interrupt";
+                wait *= 2;
+            } else {
+                break;
+            }
         }
+        EXPECT_EQ(status, 4) << signal;
         EXPECT_EQ(said.rfind("error: interrupted before puzzle ", 0), 0u) << said;
         EXPECT_NE(said.find(" of 10000 was found\n"), std::string::npos) << said;
         const std::size_t made = ExpectFilesMatchIndex(out);
