@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/select_puzzle.h"
+#include "js_values.h"
 #include "model/completion.h"
 #include "model/game_fields.h"
 #include "model/move_kind.h"
@@ -21,15 +22,6 @@ namespace kelvarin::web {
 namespace {
 
 using emscripten::val;
-
-val AreaValue(const BoardPicture::Area& area) {
-    val result = val::object();
-    result.set("x", area.x);
-    result.set("y", area.y);
-    result.set("width", area.width);
-    result.set("height", area.height);
-    return result;
-}
 
 val NoticeValue(const Notice& notice) {
     val result = val::object();
@@ -108,19 +100,6 @@ std::string WebRecordedHistory(const WebGame& game) {
     return std::string(RecordedLetters(game.Game()));
 }
 
-val UpdatePicture(WebGame& game) { return AreaValue(game.UpdatePicture()); }
-
-int PictureWidth(const WebGame& game) { return game.Picture().Width(); }
-int PictureHeight(const WebGame& game) { return game.Picture().Height(); }
-
-// A view into the module's memory: valid until the memory next grows.
-val PictureRgba(const WebGame& game) {
-    const BoardPicture& picture = game.Picture();
-    const auto size =
-        static_cast<std::size_t>(picture.Width()) * static_cast<std::size_t>(picture.Height()) * 4;
-    return val(emscripten::typed_memory_view(size, picture.Rgba()));
-}
-
 val BoardBytes(const WebGame& game) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(game.Game().board.data());
     return val(emscripten::typed_memory_view(game.Game().board.size(), bytes));
@@ -171,8 +150,9 @@ std::string WebWalkPath(const WebGame& game, int row, int col) {
 
 EMSCRIPTEN_BINDINGS(kelvarin) {
     using namespace emscripten;
-    class_<WebGame>("WebGame")
-        .constructor<>()
+    const auto game = class_<WebGame>("WebGame");
+    BindPicture(game);
+    game.constructor<>()
         .function("runCommand", &WebGame::RunCommand)
         .function("answerSelectPuzzle", &AnswerSelectPuzzle)
         .function("answerClipboard", &WebGame::AnswerClipboard)
@@ -184,10 +164,6 @@ EMSCRIPTEN_BINDINGS(kelvarin) {
         .function("currentPuzzle", &CurrentPuzzle)
         .function("historyPosition", &HistoryPosition)
         .function("recordedHistory", &WebRecordedHistory)
-        .function("updatePicture", &UpdatePicture)
-        .function("pictureWidth", &PictureWidth)
-        .function("pictureHeight", &PictureHeight)
-        .function("pictureRgba", &PictureRgba)
         .function("boardBytes", &BoardBytes)
         .function("solverPosition", &SolverPosition)
         .function("walkPath", &WebWalkPath);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "generator/puzzle_check.h"
+#include "js_values.h"
 #include "model/cell_content.h"
 #include "model/move_kind.h"
 #include "puzzles/puzzle_chars.h"
@@ -55,18 +56,7 @@ val Examine(WebDrawing& drawing) {
 }
 
 // The puzzle last read, as the solver's worker takes a position.
-val ReadPosition(const WebDrawing& drawing) {
-    const GameState& read = drawing.Read();
-    val board = val::array();
-    for (const CellCode code : read.board) board.call<void>("push", static_cast<int>(code));
-    val result = val::object();
-    result.set("board", board);
-    result.set("width", read.width);
-    result.set("height", read.height);
-    result.set("playerRow", read.playerRow);
-    result.set("playerCol", read.playerCol);
-    return result;
-}
+val ReadPosition(const WebDrawing& drawing) { return PositionValue(drawing.Read()); }
 
 val ReadSquares(const WebDrawing& drawing) {
     const Board& squares = drawing.Read().board;
@@ -80,26 +70,6 @@ std::string OpenText(WebDrawing& drawing, const std::string& bytes) {
 }
 
 void TakeStartOf(WebDrawing& drawing, const WebGame& game) { drawing.TakeStartOf(game.Game()); }
-
-val UpdatePicture(WebDrawing& drawing) {
-    const BoardPicture::Area area = drawing.UpdatePicture();
-    val result = val::object();
-    result.set("x", area.x);
-    result.set("y", area.y);
-    result.set("width", area.width);
-    result.set("height", area.height);
-    return result;
-}
-
-int PictureWidth(const WebDrawing& drawing) { return drawing.Picture().Width(); }
-int PictureHeight(const WebDrawing& drawing) { return drawing.Picture().Height(); }
-
-val PictureRgba(const WebDrawing& drawing) {
-    const BoardPicture& picture = drawing.Picture();
-    const auto size =
-        static_cast<std::size_t>(picture.Width()) * static_cast<std::size_t>(picture.Height()) * 4;
-    return val(emscripten::typed_memory_view(size, picture.Rgba()));
-}
 
 // The character the file writer puts for a code: a one-square drawing
 // written out.
@@ -150,8 +120,9 @@ int BoxMoveCount(const std::string& solution) {
 
 EMSCRIPTEN_BINDINGS(kelvarin_editor) {
     using namespace emscripten;
-    class_<WebDrawing>("WebDrawing")
-        .constructor<>()
+    const auto drawing = class_<WebDrawing>("WebDrawing");
+    BindPicture(drawing);
+    drawing.constructor<>()
         .function("squares", &SquaresView)
         .function("setSize", &WebDrawing::SetSize)
         .function("width", &WebDrawing::Width)
@@ -160,11 +131,7 @@ EMSCRIPTEN_BINDINGS(kelvarin_editor) {
         .function("readPosition", &ReadPosition)
         .function("readSquares", &ReadSquares)
         .function("openText", &OpenText)
-        .function("takeStartOf", &TakeStartOf)
-        .function("updatePicture", &UpdatePicture)
-        .function("pictureWidth", &PictureWidth)
-        .function("pictureHeight", &PictureHeight)
-        .function("pictureRgba", &PictureRgba);
+        .function("takeStartOf", &TakeStartOf);
 
     function("editorPieces", &EditorPieces);
     function("turnedBox", &TurnedBoxCode);

@@ -3,10 +3,9 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <algorithm>
-#include <memory>
 #include <string>
 
+#include "../binding/js_values.h"
 #include "model/game_state.h"
 #include "solver/outcome_names.h"
 #include "solver/solver.h"
@@ -20,24 +19,14 @@ using emscripten::val;
 // limits: { seconds, memoryBytes, quick }, quick asking for a solution soon
 // rather than a proven one; onProgress(states, seconds) now and then.
 val SolvePosition(val position, val limits, val onProgress) {
-    auto game = std::make_unique<GameState>();
-    const auto board = emscripten::convertJSArrayToNumberVector<int>(position["board"]);
-    if (board.size() != game->board.size()) return val::null();
-    std::transform(board.begin(), board.end(), game->board.begin(),
-                   [](int code) { return static_cast<CellCode>(code); });
-    game->width = position["width"].as<int>();
-    game->height = position["height"].as<int>();
-    game->playerRow = position["playerRow"].as<int>();
-    game->playerCol = position["playerCol"].as<int>();
+    const auto game = GameFromPosition(position);
+    if (!game) return val::null();
 
     solver::SolveOptions options;
     options.threads = 1;
-    options.limits.maxSeconds = limits["seconds"].as<double>();
-    options.limits.maxMemoryBytes = limits["memoryBytes"].as<double>();
+    options.limits = LimitsFromValue(limits);
     if (limits["quick"].isTrue()) options.objective = solver::Objective::Any;
-    options.onProgress = [&onProgress](const solver::Progress& progress) {
-        onProgress(static_cast<double>(progress.states), progress.seconds);
-    };
+    options.onProgress = ProgressReporter(onProgress);
     const solver::SolveResult result = solver::Solve(*game, options);
 
     val answer = val::object();

@@ -4,10 +4,9 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <algorithm>
-#include <memory>
 #include <string>
 
+#include "../js_values.h"
 #include "model/game_state.h"
 #include "rating/rating.h"
 #include "solver/outcome_names.h"
@@ -44,23 +43,13 @@ val MeasuresValue(const rating::Measures& m) {
 // position: { board: 2500 cell codes, width, height, playerRow, playerCol };
 // limits: { seconds, memoryBytes }; onProgress(states, seconds) now and then.
 val RatePosition(val position, val limits, val onProgress) {
-    auto game = std::make_unique<GameState>();
-    const auto board = emscripten::convertJSArrayToNumberVector<int>(position["board"]);
-    if (board.size() != game->board.size()) return val::null();
-    std::transform(board.begin(), board.end(), game->board.begin(),
-                   [](int code) { return static_cast<CellCode>(code); });
-    game->width = position["width"].as<int>();
-    game->height = position["height"].as<int>();
-    game->playerRow = position["playerRow"].as<int>();
-    game->playerCol = position["playerCol"].as<int>();
+    const auto game = GameFromPosition(position);
+    if (!game) return val::null();
 
     rating::RateOptions options;
     options.threads = 1;
-    options.limits.maxSeconds = limits["seconds"].as<double>();
-    options.limits.maxMemoryBytes = limits["memoryBytes"].as<double>();
-    options.onProgress = [&onProgress](const solver::Progress& progress) {
-        onProgress(static_cast<double>(progress.states), progress.seconds);
-    };
+    options.limits = LimitsFromValue(limits);
+    options.onProgress = ProgressReporter(onProgress);
     const rating::RateResult result = rating::Rate(*game, options);
 
     val answer = val::object();
