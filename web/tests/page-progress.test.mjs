@@ -218,6 +218,37 @@ test('two tabs merge their progress', async (t) => {
     assert.match(await solvedText(second, 1), /solved in 5$/);
 });
 
+test(
+    'a tab that missed the other tab\'s news keeps its solved puzzles and smaller bests',
+    async (t) => {
+        const first = await openGame(t, shared.browser, {permissions});
+        // This tab hears nothing of the other, so only its own saves can merge.
+        const deaf = await first.context().newPage();
+        await deaf.addInitScript(() => {
+            addEventListener('storage', (event) => event.stopImmediatePropagation(), true);
+        });
+        await deaf.goto(shared.browser.url);
+        await deaf.waitForSelector('html[data-ready]');
+        await solveBuiltin(first, 4);
+        await solveBuiltin(first, 1);
+        await until(
+            async () => (await storedRecord(first))?.solved?.['builtin:1'], 'puzzle 1 stored');
+        // Nor can the other tab put back what the deaf tab's save would lose.
+        await first.close();
+        await choosePuzzle(deaf, 'builtin:1');
+        await playSolution(deaf, 'uduldRR');
+        await until(
+            async () => (await storedRecord(deaf))?.positions?.['builtin:1']?.position === 7,
+            'the deaf tab\'s position stored');
+        const record = await storedRecord(deaf);
+        assert.deepEqual(record.solved['builtin:1'], {moves: 5}, 'the fewer moves kept');
+        assert.deepEqual(
+            record.solved['builtin:4'], {moves: solutions[4].length}, 'the other tab\'s');
+        await until(
+            async () => /solved in 5$/.test(await solvedText(deaf, 1)),
+            'the deaf tab shows the smaller best');
+    });
+
 test('progress goes to a file and comes back from it', async (t) => {
     const page = await openGame(t, shared.browser, {permissions});
     await solveBuiltin(page, 2);
