@@ -1,6 +1,7 @@
 #include "solver/bounds.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "model/content_types.h"
@@ -55,6 +56,13 @@ void Walks(const Region& region, int from, std::uint16_t* distance) {
             queue.push_back(next);
         }
     }
+}
+
+using Words = std::array<std::uint64_t, sizeof(RemainingBounds::Memo::Signature) / 8>;
+Words WordsOf(const RemainingBounds::Memo::Signature& signature) {
+    Words words;
+    std::memcpy(words.data(), signature.data(), sizeof(words));
+    return words;
 }
 
 }  // namespace
@@ -121,12 +129,18 @@ bool RemainingBounds::Gather(const Cells& cells, const SideAt& sideAt, Marked& b
     if (boxes.count > kMaxBoxes) return false;
     int unplaced = 0;
     int placed = boxes.count;
+    boxes.signature = {};
     for (int f = firstMarkedSmall_; f < layout_.fields; ++f) {
         const int side = sideAt(cells[f]);
         const int at = side < 0 ? unplaced++ : --placed;
         boxes.cell[at] = cells[f];
         boxes.side[at] = static_cast<std::uint8_t>((layout_.kindOf[f] - kFirstSmallKind) % 4);
         boxes.placedIn[at] = static_cast<std::int8_t>(side);
+        // The region has fewer than 2500 cells: 8 * cell + 5 fits 16 bits.
+        if (f - firstMarkedSmall_ < Memo::kBoxes) {
+            boxes.signature[f - firstMarkedSmall_] =
+                static_cast<std::uint16_t>(cells[f] * 8 + side + 2);
+        }
     }
     boxes.unplaced = unplaced;
     return true;
@@ -221,25 +235,16 @@ Bound RemainingBounds::Combine(std::uint32_t tour, std::uint32_t match) const {
 }
 
 void RemainingBounds::Evaluate(const Marked& boxes, Parent& parent, Memo* memo) const {
-    const bool kept =
-        memo != nullptr && boxes.count <= Memo::kBoxes && boxes.unplaced <= kExactTour;
+    const bool kept = memo != nullptr && boxes.count > 0 && boxes.count <= Memo::kBoxes &&
+                      boxes.unplaced <= kExactTour;
     Memo::Slot* slot = nullptr;
     if (kept) {
         if (memo->slots_.empty()) memo->slots_.resize(Memo::kSlots);
+        const Words words = WordsOf(boxes.signature);
         std::uint64_t hash = 0x9e3779b97f4a7c15ULL;
-        for (int i = 0; i < boxes.count; ++i) {
-            hash =
-                (hash ^ (boxes.cell[i] * 8u + static_cast<std::uint8_t>(boxes.placedIn[i] + 1))) *
-                0xff51afd7ed558ccdULL;
-        }
+        for (std::uint64_t word : words) hash = (hash ^ word) * 0xff51afd7ed558ccdULL;
         slot = &memo->slots_[(hash >> 40) % Memo::kSlots];
-        const bool same =
-            slot->count == boxes.count &&
-            std::equal(boxes.cell.begin(), boxes.cell.begin() + boxes.count, slot->cell.begin()) &&
-            std::equal(boxes.placedIn.begin(), boxes.placedIn.begin() + boxes.count,
-                       slot->placedIn.begin()) &&
-            std::equal(boxes.side.begin(), boxes.side.begin() + boxes.count, slot->side.begin());
-        if (same) {
+        if (WordsOf(slot->signature) == words) {
             parent.boxes = boxes.unplaced;
             std::copy(boxes.cell.begin(), boxes.cell.begin() + boxes.unplaced, parent.cell.begin());
             std::copy(slot->tail.begin(), slot->tail.begin() + boxes.unplaced, parent.tail.begin());
@@ -252,11 +257,7 @@ void RemainingBounds::Evaluate(const Marked& boxes, Parent& parent, Memo* memo) 
     parent.match = Combine(0, Match(boxes));
     parent.hopeless = Hopeless(parent.match);
     if (kept) {
-        slot->count = static_cast<std::uint8_t>(boxes.count);
-        std::copy(boxes.cell.begin(), boxes.cell.begin() + boxes.count, slot->cell.begin());
-        std::copy(boxes.placedIn.begin(), boxes.placedIn.begin() + boxes.count,
-                  slot->placedIn.begin());
-        std::copy(boxes.side.begin(), boxes.side.begin() + boxes.count, slot->side.begin());
+        slot->signature = boxes.signature;
         std::copy(parent.tail.begin(), parent.tail.begin() + boxes.unplaced, slot->tail.begin());
         slot->match = parent.match;
     }
@@ -290,8 +291,14 @@ Bound RemainingBounds::AfterStep(const Parent& parent, int player) const {
             parent.match.boxMoves};
 }
 
-Bound RemainingBounds::AfterBoxMove(const Cells& cells, const std::uint8_t* content, int tag, int p,
-                                    int q, Memo* memo) const {
+Bound RemainingBounds::AfterBoxMove(const Parent& parent, const Cells& cells,
+                                    const std::uint8_t* content, int tag, int p, int q,
+                                    Memo* memo) const {
+    // A move that carries no marked small box leaves every marked small
+    // box where it stood, in the large box it stood in (a large box is
+    // carried onto the floor only, so it leaves no marked small box behind
+    // and takes none up): only the player has moved, as in a step.
+    if (!IsMarkedBoxKey(SmallKeyOf(content[p]))) return AfterStep(parent, q);
     // The large box that moved took its small box along, so that box's
     // large box is read where it stood.
     const bool large = tag >= 2 * DirectionCount;

@@ -100,15 +100,17 @@ class RemainingBounds {
     class Memo {
       public:
         static constexpr int kBoxes = 8;
+        // A set of boxes, field by field: the cell and the large box it
+        // stands in (each field's kind, and so its open side, is fixed).
+        // Zero beyond the boxes, and never zero within: no set of boxes
+        // yet where the first is zero.
+        using Signature = std::array<std::uint16_t, kBoxes>;
 
       private:
         friend class RemainingBounds;
         static constexpr std::size_t kSlots = std::size_t{1} << 12;
         struct Slot {
-            std::uint8_t count = 0xff;  // none yet
-            std::array<std::uint16_t, kBoxes> cell{};
-            std::array<std::int8_t, kBoxes> placedIn{};
-            std::array<std::uint8_t, kBoxes> side{};
+            Signature signature{};
             std::array<std::uint32_t, kExactTour> tail{};
             Bound match;
         };
@@ -121,9 +123,9 @@ class RemainingBounds {
     // A step to `player` keeps the boxes: only the walk to them changes.
     Bound AfterStep(const Parent& parent, int player) const;
     // A box move from cell p to cell q (of tag `tag`), with the child's
-    // cells; content is still the parent's.
-    Bound AfterBoxMove(const Cells& cells, const std::uint8_t* content, int tag, int p, int q,
-                       Memo* memo = nullptr) const;
+    // cells; content is still the parent's, whose bounds `parent` holds.
+    Bound AfterBoxMove(const Parent& parent, const Cells& cells, const std::uint8_t* content,
+                       int tag, int p, int q, Memo* memo = nullptr) const;
     Bound Of(const Cells& cells, const std::uint8_t* content) const;
 
   private:
@@ -134,6 +136,7 @@ class RemainingBounds {
         std::array<std::uint16_t, kMaxBoxes> cell{};
         std::array<std::uint8_t, kMaxBoxes> side{};
         std::array<std::int8_t, kMaxBoxes> placedIn{};  // the large box's open side, or -1
+        Memo::Signature signature{};                    // of the first Memo::kBoxes fields
     };
     // sideOfLarge(cell): the open side of the marked large box on the cell
     // where the small box of that cell stands, or -1.

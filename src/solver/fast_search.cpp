@@ -141,7 +141,11 @@ class Search final : GrowthWatch {
         Level<Entry> next;                     // positions stored for the next level, with tags
         std::vector<Entry> entered;            // box moves waiting for a later layer
         std::map<Slot, Level<Entry>> waiting;  // children for later layers, informed
-        RemainingBounds::Parent parent;        // the bounds of the position expanded
+        // The layers of `waiting` last queued to: a position's children
+        // fall into very few.
+        std::array<std::pair<Slot, Level<Entry>*>, 4> recent{};
+        int recentCount = 0;
+        RemainingBounds::Parent parent;  // the bounds of the position expanded
         RemainingBounds::Memo memo;
         std::uint64_t queued = 0;  // children this worker queued in its chunk
         std::uint64_t stored = 0;  // positions this worker stored in its chunk
@@ -295,8 +299,36 @@ class Search final : GrowthWatch {
             Halt(Stop::States);
             return;
         }
-        w.waiting[slot].Push(Packed(child.key, child.tag));
-        ++w.queued;
+        // On one worker the children join the layers waiting at once.
+        const bool alone = !chunks_.Shared();
+        Level<Entry>& level = WaitingLevel(w, alone ? waiting_ : w.waiting, slot);
+        if (!alone) {
+            level.Push(Packed(child.key, child.tag));
+            ++w.queued;
+            return;
+        }
+        const std::size_t before = level.Bytes();
+        level.Push(Packed(child.key, child.tag));
+        waitingBytes_ += level.Bytes() - before;
+        ++waitingEntries_;
+    }
+
+    // The layers last queued to are forgotten after each layer expanded,
+    // before any layer waiting is taken out.
+    static Level<Entry>& WaitingLevel(Worker& w, std::map<Slot, Level<Entry>>& waiting,
+                                      const Slot& slot) {
+        for (int i = 0; i < w.recentCount; ++i) {
+            const Slot& seen = w.recent[i].first;
+            if (seen[0] == slot[0] && seen[1] == slot[1] && seen[2] == slot[2] &&
+                seen[3] == slot[3])
+                return *w.recent[i].second;
+        }
+        Level<Entry>& level = waiting[slot];
+        // The map's nodes stay where they are until it is cleared.
+        std::rotate(w.recent.begin(), w.recent.end() - 1, w.recent.end());
+        w.recent[0] = {slot, &level};
+        w.recentCount = std::min<int>(w.recentCount + 1, static_cast<int>(w.recent.size()));
+        return level;
     }
 
     // The workers' children join the layers waiting.
@@ -310,6 +342,7 @@ class Search final : GrowthWatch {
                 waitingBytes_ += joined.Bytes() - before;
             }
             w->waiting.clear();
+            w->recentCount = 0;
             w->queued = 0;
             w->bytes = w->content.size();
         }
@@ -350,7 +383,7 @@ class Search final : GrowthWatch {
                     },
                     [&](Child child, const Cells& cells, const std::uint8_t* content) {
                         child.bound = child.boxMove
-                                          ? bounds.AfterBoxMove(cells, content, child.tag,
+                                          ? bounds.AfterBoxMove(w.parent, cells, content, child.tag,
                                                                 child.from, child.to, &w.memo)
                                           : bounds.AfterStep(w.parent, child.to);
                         if (Hopeless(child.bound)) return;
@@ -396,9 +429,12 @@ class Search final : GrowthWatch {
     }
 
     // The body over chunks of [0, count), `entries` of them positions, on
-    // the workers; each worker's bytes are counted after each chunk.
+    // the workers; each worker's bytes are counted after each chunk, and
+    // the limits looked at after about a chunk's positions, however small
+    // the levels are (the informed search's may hold a single position).
     template <typename Body>
     void RunChunks(std::size_t count, std::size_t entries, const Body& body) {
+        const std::size_t perChunk = std::min(entries, ChunkRunner<Format>::kChunk);
         chunks_.Run(
             count, entries,
             [&](int id, std::size_t at, std::size_t end) {
@@ -411,7 +447,11 @@ class Search final : GrowthWatch {
                 Worker& w = *workers_[static_cast<std::size_t>(id)];
                 w.bytes = w.next.Bytes() + w.content.size() + w.entered.capacity() * sizeof(Entry) +
                           WaitingBytes(w);
-                if (id == 0) CheckLimits();
+                if (id != 0) return;
+                sinceCheck_ += perChunk;
+                if (sinceCheck_ < ChunkRunner<Format>::kChunk) return;
+                sinceCheck_ = 0;
+                CheckLimits();
             });
     }
 
@@ -592,7 +632,8 @@ class Search final : GrowthWatch {
     GrowingTable<Format> table_;
     ChunkRunner<Format> chunks_;
     std::size_t pendingEntries_ = 0;
-    Level<Entry> frontier_;  // the level being expanded
+    std::size_t sinceCheck_ = 0;  // positions worked on since the limits were looked at
+    Level<Entry> frontier_;       // the level being expanded
     std::uint64_t peakMemory_ = 0;
     int depth_ = 0;
     std::atomic<bool> halted_{false};
