@@ -100,11 +100,12 @@ void BM_SolveFile(benchmark::State& state, const std::string& path, solver::Solv
     ReportSearch(state, Search(state, *game, options));
 }
 
-std::vector<std::filesystem::path> BenchPuzzles() {
+std::vector<std::filesystem::path> BenchPuzzles(const char* folder = "") {
     std::vector<std::filesystem::path> paths;
     std::error_code error;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(KELVARIN_SOURCE_DIR "/bench/puzzles", error)) {
+    const std::filesystem::path dir =
+        std::filesystem::path(KELVARIN_SOURCE_DIR "/bench/puzzles") / folder;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
         if (entry.path().extension() == ".kvn") paths.push_back(entry.path());
     }
     std::sort(paths.begin(), paths.end());
@@ -146,6 +147,17 @@ const bool registered = [] {
                     ->Iterations(1);
             }
         }
+    }
+    // The quick search's hints on rooms of 20 x 20 squares with five
+    // marked pairs, on one thread. Target: a solution in 5 s each.
+    for (const auto& path : BenchPuzzles("quick")) {
+        const std::string name = "BM_SolveQuick/" + path.stem().string();
+        const solver::SolveOptions options{
+            .objective = Objective::Any, .limits = {.maxSeconds = 5}, .threads = 1};
+        benchmark::RegisterBenchmark(name.c_str(), BM_SolveFile, path.string(), options)
+            ->Unit(benchmark::kSecond)
+            ->UseRealTime()
+            ->Iterations(1);
     }
     return true;
 }();

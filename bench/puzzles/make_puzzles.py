@@ -9,6 +9,9 @@ positions run to tens of millions. Then the room of 243 million positions
 marked pairs: 12 and 13 the informed search proves, 14 and 15 it does not
 yet within a minute.
 
+Into quick/: rooms of 20 x 20 squares with five ready marked pairs and a
+few plain boxes, for the quick search's hints, drawn by seed alone.
+
 Two layouts:
 - ready: every marked pair stands ready, a marked small box one or two
   squares from a marked large box that opens towards it, with the small
@@ -34,9 +37,9 @@ def walled_room(width, height, inside):
              for x in range(width)] for y in range(height)]
 
 
-def ready_layout(seed, pairs, plain):
+def ready_layout(seed, pairs, plain, size=None):
     r = random.Random(seed)
-    w, h = r.randint(10, 14), r.randint(10, 14)
+    w, h = size if size else (r.randint(10, 14), r.randint(10, 14))
     density = r.uniform(0.03, 0.12)
     g = walled_room(w, h, lambda y, x: "-")
     taken = set()
@@ -120,6 +123,13 @@ PUZZLES = {
     "15_pairs5_plain2": (lambda: ready_layout(3013, 5, 2), []),
 }
 
+# Seeds of the 20 x 20 rooms, with their plain boxes.
+QUICK = [(5001 + i, 2 + i % 3) for i in range(8)]
+
+
+def write(path, g):
+    path.write_text("\n".join("".join(row) for row in g) + "\n")
+
 
 def main():
     for name, (layout, added) in PUZZLES.items():
@@ -127,7 +137,11 @@ def main():
         for y, x, box in added:
             assert g[y][x] == "-", (name, y, x)
             g[y][x] = box
-        (HERE / f"{name}.kvn").write_text("\n".join("".join(row) for row in g) + "\n")
+        write(HERE / f"{name}.kvn", g)
+    (HERE / "quick").mkdir(exist_ok=True)
+    for seed, plain in QUICK:
+        write(HERE / "quick" / f"20x20_pairs5_plain{plain}_{seed}.kvn",
+              ready_layout(seed, 5, plain, (20, 20)))
 
 
 if __name__ == "__main__":
