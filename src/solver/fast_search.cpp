@@ -19,6 +19,7 @@
 #include "solver/level.h"
 #include "solver/position_moves.h"
 #include "solver/position_table.h"
+#include "solver/quotient_table.h"
 #include "solver/table_memory.h"
 #include "solver/worker_pool.h"
 
@@ -119,7 +120,7 @@ class Search final : GrowthWatch {
     }
 
     SolveResult Run() {
-        if (!table_.Allocate(ReservedSlots())) return Finish(Stop::OutOfMemory);
+        if (!table_.Allocate(ReservedSlots(), KeyCount(layout_))) return Finish(Stop::OutOfMemory);
         const Key start = moves_.Start();
         if (options_.order == SearchOrder::Informed) {
             SearchInformed(start);
@@ -575,14 +576,15 @@ class Search final : GrowthWatch {
         if (stop != Stop::None && !found_) Halt(stop);
     }
 
-    PositionTable<Format>& Table() { return table_.table(); }
-    const PositionTable<Format>& Table() const { return table_.table(); }
+    using TableType = typename GrowingTable<Format>::Table;
+    TableType& Table() { return table_.table(); }
+    const TableType& Table() const { return table_.table(); }
 
     // As many slots as the memory allowed could ever hold.
     std::size_t ReservedSlots() const {
         const std::uint64_t bytes =
             std::min<std::uint64_t>(clock_.MemoryBudget(), ReservableBytes());
-        return static_cast<std::size_t>(bytes / PositionTable<Format>::BytesFor(1));
+        return static_cast<std::size_t>(bytes / TableType::BytesFor(1));
     }
 
     // The letters from the start to the goal, following each position's tag.
@@ -653,6 +655,12 @@ SolveResult FastSearch(const Region& region, const Layout& layout, const DeadBox
                        const SolveOptions& options, SearchClock& clock) {
     if (FitsFormat<OneWord>(layout)) {
         return Search<OneWord>(region, layout, dead, options, clock).Run();
+    }
+    // One word a position where the first table is small beside the memory
+    // allowed.
+    const Uint128 keys = KeyCount(layout);
+    if (QuotientTable::Fits(keys) && QuotientTable::FewestBytes(keys) <= clock.MemoryBudget() / 8) {
+        return Search<QuotientWords>(region, layout, dead, options, clock).Run();
     }
     return Search<TwoWords>(region, layout, dead, options, clock).Run();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "solver/position_table.h"
+#include "solver/quotient_table.h"
 #include "solver/solver.h"
 #include "solver/worker_pool.h"
 
@@ -41,14 +42,19 @@ class GrowthWatch {
 template <class Format>
 class GrowingTable {
   public:
-    using Table = PositionTable<Format>;
+    using Table = typename TableFor<Format>::Type;
     static constexpr double kMaxLoad = 0.8;
     static constexpr std::size_t kInitialSlots = 64;
 
     GrowingTable(WorkerPool& pool, GrowthWatch& watch)
         : pool_(pool), watch_(watch), aside_(static_cast<std::size_t>(pool.Size())) {}
 
-    bool Allocate(std::size_t reserve) { return table_.Allocate(kInitialSlots, reserve); }
+    // For keys below `keys`.
+    bool Allocate(std::size_t reserve, Uint128 keys) {
+        keys_ = keys;
+        table_.Use(keys);
+        return table_.Allocate(std::max(kInitialSlots, table_.FewestSlots()), reserve);
+    }
 
     Table& table() { return table_; }
     const Table& table() const { return table_; }
@@ -104,6 +110,7 @@ class GrowingTable {
         }
         watch_.NotePeak(needed);
         Table bigger;
+        bigger.Use(keys_);
         if (!bigger.Allocate(slots)) {
             watch_.Halt(Stop::OutOfMemory);
             return false;
@@ -167,6 +174,7 @@ class GrowingTable {
     WorkerPool& pool_;
     GrowthWatch& watch_;
     Table table_;
+    Uint128 keys_ = 0;
     std::vector<std::vector<typename Table::Entry>> aside_;  // per worker, while growing
     std::atomic<std::uint64_t> stored_{0};
     std::size_t growAt_ = 0;

@@ -28,6 +28,10 @@ class PositionTable {
     PositionTable& operator=(const PositionTable&) = delete;
     ~PositionTable() { Free(); }
 
+    // Any key of the format fits, and any capacity.
+    void Use(Uint128 /*keys*/) {}
+    static constexpr std::size_t FewestSlots() { return 1; }
+
     // A fresh empty table of this many slots, with room to grow in place up
     // to `reserve` slots where the system allows it; false when there is no
     // memory.
@@ -236,6 +240,12 @@ class PositionTable {
     std::uint64_t* slots_ = nullptr;
     std::size_t capacity_ = 0;
     std::size_t reserved_ = 0;  // slots of address space, when the table can grow in place
+};
+
+// The table a search keeps positions of the format in.
+template <class Format>
+struct TableFor {
+    using Type = PositionTable<Format>;
 };
 
 }  // namespace kelvarin::solver

@@ -4,31 +4,45 @@
 #include <atomic>
 #include <cstdint>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "solver/key_format.h"
 #include "solver/position_table.h"
+#include "solver/quotient_table.h"
 
 namespace kelvarin::solver {
 namespace {
 
-template <class Format>
-typename Format::Key KeyNumber(std::uint64_t i) {
-    if constexpr (Format::kWords == 1) {
+// The one-word table of two-word keys is tried on keys of 66 bits, so that
+// it starts with only 2^14 slots.
+constexpr Uint128 kQuotientKeys = Uint128{1} << 66;
+
+template <class Table>
+typename Table::Key KeyNumber(std::uint64_t i) {
+    if constexpr (std::is_same_v<Table, QuotientTable>) {
+        return (static_cast<Uint128>(i) << 48) | (i & 0xffff);
+    } else if constexpr (Table::kWords == 1) {
         return i * 7919;
     } else {
         return (static_cast<Uint128>(i) << 70) | i;
     }
 }
 
+template <class Table>
+bool Allocate(Table& table, std::size_t capacity, std::size_t reserve = 0) {
+    table.Use(kQuotientKeys);
+    return table.Allocate(std::max(capacity, table.FewestSlots()), reserve);
+}
+
 // Threads insert overlapping runs of keys at once: each key is stored once,
 // with one of the tags offered, and every one is found again.
-template <class Format>
+template <class Table>
 void InsertFromManyThreads() {
     constexpr int kThreads = 8;
     constexpr std::uint64_t kKeys = 20000;
-    PositionTable<Format> table;
-    ASSERT_TRUE(table.Allocate(2 * kKeys));
+    Table table;
+    ASSERT_TRUE(Allocate(table, 2 * kKeys));
     std::atomic<std::uint64_t> stored{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
@@ -36,7 +50,7 @@ void InsertFromManyThreads() {
             std::uint64_t mine = 0;
             for (std::uint64_t i = 0; i < kKeys; ++i) {
                 const std::uint64_t n = (i * 31 + static_cast<std::uint64_t>(t) * 977) % kKeys;
-                const auto key = KeyNumber<Format>(n);
+                const auto key = KeyNumber<Table>(n);
                 mine +=
                     table.InsertShared(key, static_cast<int>(n % kTags), table.Home(key)) ? 1 : 0;
             }
@@ -46,22 +60,29 @@ void InsertFromManyThreads() {
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(stored.load(), kKeys);
     for (std::uint64_t n = 0; n < kKeys; ++n) {
-        const auto key = KeyNumber<Format>(n);
+        const auto key = KeyNumber<Table>(n);
         ASSERT_EQ(table.Find(key), static_cast<int>(n % kTags)) << n;
         EXPECT_TRUE(table.ContainsShared(key, table.Home(key)));
     }
-    EXPECT_EQ(table.Find(KeyNumber<Format>(kKeys)), -1);
+    EXPECT_EQ(table.Find(KeyNumber<Table>(kKeys)), -1);
 }
 
-TEST(SolverPositionTable, OneWordKeysFromManyThreads) { InsertFromManyThreads<OneWord>(); }
-TEST(SolverPositionTable, TwoWordKeysFromManyThreads) { InsertFromManyThreads<TwoWords>(); }
+TEST(SolverPositionTable, OneWordKeysFromManyThreads) {
+    InsertFromManyThreads<PositionTable<OneWord>>();
+}
+TEST(SolverPositionTable, TwoWordKeysFromManyThreads) {
+    InsertFromManyThreads<PositionTable<TwoWords>>();
+}
+TEST(SolverPositionTable, TwoWordKeysInOneWordFromManyThreads) {
+    InsertFromManyThreads<QuotientTable>();
+}
 
 // A grown table holds what the smaller one held, tags included.
 TEST(SolverPositionTable, CopyKeepsEveryEntry) {
     PositionTable<OneWord> small;
     PositionTable<OneWord> big;
-    ASSERT_TRUE(small.Allocate(100));
-    ASSERT_TRUE(big.Allocate(1000));
+    ASSERT_TRUE(Allocate(small, 100));
+    ASSERT_TRUE(Allocate(big, 1000));
     for (std::uint64_t n = 0; n < 80; ++n)
         small.Insert(n * n, static_cast<int>(n % kTags), small.Home(n * n));
     small.CopyInto(big, 0, small.Capacity(), false);
@@ -72,12 +93,12 @@ TEST(SolverPositionTable, CopyKeepsEveryEntry) {
 // Growth where the table stands, in ranges of old slots moved from the top
 // down as the search moves them: every entry stays, with its tag, and a
 // stored key is still refused.
-template <class Format>
+template <class Table>
 void GrowInPlace(std::size_t range) {
     constexpr std::uint64_t kKeys = 60000;
-    PositionTable<Format> table;
-    ASSERT_TRUE(table.Allocate(64, std::size_t{1} << 20));
-    std::vector<typename PositionTable<Format>::Entry> aside;
+    Table table;
+    ASSERT_TRUE(Allocate(table, 64, std::size_t{1} << 20));
+    std::vector<typename Table::Entry> aside;
     for (std::uint64_t n = 0; n < kKeys; ++n) {
         if (n + 1 > table.Capacity() * 8 / 10) {
             const std::size_t bigger = table.Capacity() * 3 / 2;
@@ -87,22 +108,62 @@ void GrowInPlace(std::size_t range) {
                 table.MoveDown(end - std::min(end, range), end, old, aside);
             table.Settle(aside);
         }
-        const auto key = KeyNumber<Format>(n);
+        const auto key = KeyNumber<Table>(n);
         ASSERT_TRUE(table.Insert(key, static_cast<int>(n % kTags), table.Home(key))) << n;
     }
     for (std::uint64_t n = 0; n < kKeys; ++n) {
-        const auto key = KeyNumber<Format>(n);
+        const auto key = KeyNumber<Table>(n);
         ASSERT_EQ(table.Find(key), static_cast<int>(n % kTags)) << n;
         EXPECT_FALSE(table.Insert(key, 0, table.Home(key)));
     }
-    EXPECT_EQ(table.Find(KeyNumber<Format>(kKeys)), -1);
+    EXPECT_EQ(table.Find(KeyNumber<Table>(kKeys)), -1);
 }
 
 TEST(SolverPositionTable, OneWordTableGrowsInPlace) {
-    for (const std::size_t range : {7, 1000, 1 << 20}) GrowInPlace<OneWord>(range);
+    for (const std::size_t range : {7, 1000, 1 << 20}) GrowInPlace<PositionTable<OneWord>>(range);
 }
 TEST(SolverPositionTable, TwoWordTableGrowsInPlace) {
-    for (const std::size_t range : {7, 1000, 1 << 20}) GrowInPlace<TwoWords>(range);
+    for (const std::size_t range : {7, 1000, 1 << 20}) GrowInPlace<PositionTable<TwoWords>>(range);
+}
+TEST(SolverPositionTable, TwoWordKeysInOneWordGrowInPlace) {
+    for (const std::size_t range : {7, 1000, 1 << 20}) GrowInPlace<QuotientTable>(range);
+}
+
+// More keys than slots: those that find no slot near enough their home
+// wait beside the slots, and are found there, kept through a copy into a
+// larger table and through a growth in place, where they find slots again.
+TEST(SolverPositionTable, KeysTooFarFromHomeWaitBesideTheSlots) {
+    QuotientTable table;
+    ASSERT_TRUE(Allocate(table, 0, std::size_t{1} << 20));
+    const std::size_t keys = table.Capacity() + 500;
+    for (std::uint64_t n = 0; n < keys; ++n) {
+        const Uint128 key = KeyNumber<QuotientTable>(n);
+        ASSERT_TRUE(table.Insert(key, static_cast<int>(n % kTags), table.Home(key))) << n;
+    }
+    ASSERT_GT(table.Overflowed(), 500u);
+    auto everyKeyKept = [&](const QuotientTable& kept) {
+        for (std::uint64_t n = 0; n < keys; ++n) {
+            const Uint128 key = KeyNumber<QuotientTable>(n);
+            ASSERT_EQ(kept.Find(key), static_cast<int>(n % kTags)) << n;
+            ASSERT_TRUE(kept.ContainsShared(key, kept.Home(key))) << n;
+        }
+        EXPECT_EQ(kept.Find(KeyNumber<QuotientTable>(keys)), -1);
+    };
+    everyKeyKept(table);
+    const Uint128 last = KeyNumber<QuotientTable>(keys - 1);
+    EXPECT_FALSE(table.InsertShared(last, 0, table.Home(last)));
+
+    QuotientTable copy;
+    ASSERT_TRUE(Allocate(copy, 4 * table.Capacity()));
+    table.CopyInto(copy, 0, table.Capacity(), true);
+    everyKeyKept(copy);
+
+    std::vector<QuotientTable::Entry> aside;
+    const std::size_t old = table.Widen(4 * table.Capacity());
+    table.MoveDown(0, old, old, aside);
+    table.Settle(aside);
+    EXPECT_EQ(table.Overflowed(), 0u);
+    everyKeyKept(table);
 }
 
 }  // namespace

@@ -62,8 +62,10 @@ const std::vector<Fixture> kFixtures{
     {"OpenToTheFloor", "---\nH@C\n---\n"},
     // A second player square never moves and nothing enters it.
     {"SecondPlayerSquare", "######\n#--@-#\n#H@C-#\n#----#\n######\n"},
-    // Plain boxes far away make the keys too wide for one word, then for two.
+    // Plain boxes far away make the keys too wide for one word (the table
+    // still keeps them in one), then for the table's one word, then for two.
     {"OpenToTheFloorTwoWords", "---\nH@C\n---\n-----\ne-f-g\n"},
+    {"OpenToTheFloorTwoWordSlots", "---\nH@C\n---\n-----\ne-f-g-h\n"},
     {"OpenToTheFloorWideKeys", "---\nH@C\n---\n-----\ne-f-g-h\n\ne-f-g-h\n\ne-f-g-h\n"},
     // The marked small box opens onto its target, so the player never gets in.
     {"UnsolvableBoxFacingAway", "#####\n#@EA#\n#---#\n#####\n"},
