@@ -96,7 +96,7 @@ template <class Format>
 class Search final : GrowthWatch {
   public:
     using Key = typename Format::Key;
-    using Entry = std::array<std::uint64_t, Format::kWords>;
+    using Entry = typename Format::Entry;
     using Child = typename PositionMoves<Key>::Child;
     // A layer of the informed search: positions of one estimate f (box
     // moves, then moves) and one cost so far, ordered so that the cheapest

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "model/move_kind.h"
 
@@ -19,7 +21,8 @@ static_assert(kTags == 13, "the stored forms below multiply keys by 13");
 struct OneWord {
     using Key = std::uint64_t;
     static constexpr int kWords = 1;
-    static constexpr double kKeyBits = 60.2;  // log2(2^64 / 13), rounded down
+    using Entry = std::array<std::uint64_t, kWords>;  // a position waiting in a level
+    static constexpr double kKeyBits = 60.2;          // log2(2^64 / 13), rounded down
 
     static void Store(std::uint64_t* slot, Key key, int tag) { slot[0] = Pack(key, tag); }
     static constexpr std::uint64_t Pack(Key key, int tag) {
@@ -52,6 +55,7 @@ struct OneWord {
 struct TwoWords {
     using Key = Uint128;
     static constexpr int kWords = 2;
+    using Entry = std::array<std::uint64_t, kWords>;
     static constexpr double kKeyBits = 124;
 
     static void Store(std::uint64_t* slot, Key key, int tag) {
@@ -73,6 +77,32 @@ struct TwoWords {
     static std::uint64_t Hash(Key key) {
         return OneWord::Mix(static_cast<std::uint64_t>(key) ^
                             OneWord::Mix(static_cast<std::uint64_t>(key >> 64)));
+    }
+};
+
+// Keys of up to 72 bits, which QuotientTable keeps in one word; a position
+// waiting in a level takes ten bytes, the key with the tag above it.
+struct QuotientWords : TwoWords {
+    static constexpr int kMostKeyBits = 72;
+    using Entry = std::array<std::uint16_t, 5>;
+
+    static void Store(std::uint16_t* entry, Key key, int tag) {
+        const Key packed = key | (static_cast<Key>(tag) << kMostKeyBits);
+        std::memcpy(entry, &packed, sizeof(Entry));
+    }
+    static Key KeyOf(const std::uint16_t* entry) {
+        return Packed(entry) & ((Key{1} << kMostKeyBits) - 1);
+    }
+    static int TagOf(const std::uint16_t* entry) {
+        return static_cast<int>(Packed(entry) >> kMostKeyBits);
+    }
+
+  private:
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "an entry is the key's low bytes");
+    static Key Packed(const std::uint16_t* entry) {
+        Key packed = 0;
+        std::memcpy(&packed, entry, sizeof(Entry));
+        return packed;
     }
 };
 

@@ -54,7 +54,7 @@ class QuotientTable {
     static int FewestSlotBits(int bits) { return std::max(6, bits - (60 - kLeastDistanceBits)); }
     // Whether keys below `keys` fit a table of this kind.
     static bool Fits(Uint128 keys) {
-        return keys != 0 && keys <= (Uint128{1} << 124) &&
+        return keys != 0 && BitsOf(keys) <= QuotientWords::kMostKeyBits &&
                FewestSlotBits(BitsOf(keys)) <= kMostFirstSlotBits;
     }
     static std::size_t FewestBytes(Uint128 keys) {
@@ -352,10 +352,6 @@ class QuotientTable {
     std::vector<Entry> parked_;  // the overflow while a growth in place runs
     mutable std::mutex overflowMutex_;
 };
-
-// Keys of two words whose table keeps each in one word; the levels keep
-// them as TwoWords does.
-struct QuotientWords : TwoWords {};
 
 template <>
 struct TableFor<QuotientWords> {
