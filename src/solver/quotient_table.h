@@ -281,12 +281,12 @@ class QuotientTable {
         const Uint128 known = static_cast<Uint128>((word >> shape.low) & shape.rest)
                               << (128 - bits_);
         const Uint128 scaled = static_cast<Uint128>(home) << 64;
-        Uint128 start = (static_cast<Uint128>(home) * shape.reciprocal) >> 64;
-        while ((start + 1) * shape.capacity <= scaled) ++start;
-        if (start * shape.capacity < scaled) ++start;
+        auto start =
+            static_cast<std::uint64_t>((static_cast<Uint128>(home) * shape.reciprocal) >> 64);
+        while (static_cast<Uint128>(start + 1) * shape.capacity <= scaled) ++start;
+        if (static_cast<Uint128>(start) * shape.capacity < scaled) ++start;
         const std::uint64_t low = ~std::uint64_t{0} >> shape.quotientBits;
-        const auto first = static_cast<std::uint64_t>(start);
-        const std::uint64_t top = first + ((static_cast<std::uint64_t>(known >> 64) - first) & low);
+        const std::uint64_t top = start + ((static_cast<std::uint64_t>(known >> 64) - start) & low);
         return ((static_cast<Uint128>(top) << 64) | static_cast<std::uint64_t>(known)) >>
                (128 - bits_);
     }
