@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <set>
+#include <utility>
 
 #include "model/cell_content.h"
 #include "model/completion.h"
@@ -19,7 +19,6 @@ using solver::KindOfBoxKey;
 using solver::LargeKeyOf;
 using solver::SmallKeyOf;
 
-constexpr std::uint32_t kEmptySlot = UINT32_MAX;
 // Limits and progress are looked at after this many configurations.
 constexpr std::uint32_t kCheckEvery = 256;
 constexpr double kProgressInterval = 0.1;
@@ -29,9 +28,11 @@ constexpr double kProgressInterval = 0.1;
 Configurations::Configurations(const GameState& start)
     : region_(solver::FindRegion(start)),
       layout_(solver::MakeLayout(start, region_)),
-      table_(solver::Moves()) {
-    noPlayer_ = region_.playerCell == solver::kNoCell;
-    fields_ = noPlayer_ ? 1 : layout_.fields;
+      moves_(solver::Moves()),
+      noPlayer_(region_.playerCell == solver::kNoCell),
+      fields_(noPlayer_ ? 1 : layout_.fields),
+      packing_(layout_, noPlayer_ ? 0 : layout_.fields),
+      table_(packing_.Words()) {
     addend_.assign(static_cast<std::size_t>(fields_), 0);
     for (int f = 1; f < fields_; ++f) {
         const int kind = layout_.kindOf[static_cast<std::size_t>(f)];
@@ -39,95 +40,86 @@ Configurations::Configurations(const GameState& start)
             solver::IsSmallKind(kind) ? solver::BoxKeyOfKind(kind)
                                       : solver::BoxKeyOfKind(kind) * kBoxKeys);
     }
-    content_.assign(static_cast<std::size_t>(region_.Size()), 0);
-    mark_.assign(static_cast<std::size_t>(region_.Size()), 0);
-    slots_.assign(1024, kEmptySlot);
-    if (noPlayer_) {
-        // Nothing ever moves: the start is the one configuration.
-        keys_.push_back(0);
-        slots_[Hash(keys_.data()) & (slots_.size() - 1)] = 0;
-    }
+    work_.content.assign(static_cast<std::size_t>(region_.Size()), 0);
+    work_.mark.assign(static_cast<std::size_t>(region_.Size()), 0);
+    work_.cells.assign(static_cast<std::size_t>(fields_), 0);
+    work_.child.assign(static_cast<std::size_t>(fields_), 0);
+    work_.key.assign(static_cast<std::size_t>(packing_.Words()), 0);
     if (noPlayer_) solvedWithoutPlayer_ = kelvarin::IsSolved(start) == 1;
 }
 
-std::uint64_t Configurations::Hash(const std::uint16_t* key) const {
-    std::uint64_t hash = 0x9E3779B97F4A7C15ULL;
-    for (int f = 0; f < fields_; ++f) {
-        hash = (hash ^ key[f]) * 0xFF51AFD7ED558CCDULL;
-        hash ^= hash >> 29;
-    }
-    return hash ^ (hash >> 32);
-}
-
-void Configurations::Grow() {
-    slots_.assign(slots_.size() * 2, kEmptySlot);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::uint32_t id = 0; id < Count(); ++id) {
-        std::size_t slot = Hash(Key(id)) & mask;
-        while (slots_[slot] != kEmptySlot) slot = (slot + 1) & mask;
-        slots_[slot] = id;
-    }
-}
-
 std::uint32_t Configurations::Lookup(const Cells& cells) const {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = Hash(cells.data()) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t id = slots_[slot];
-        if (id == kEmptySlot) return None;
-        if (std::memcmp(Key(id), cells.data(), sizeof(std::uint16_t) * cells.size()) == 0)
-            return id;
+    packing_.Encode(cells.data(), work_.key.data());
+    return table_.Find(work_.key.data());
+}
+
+void Configurations::Hash(std::size_t keys) const {
+    Workspace& w = work_;
+    w.hashes.resize(keys);
+    for (std::size_t i = 0; i < keys; ++i) {
+        w.hashes[i] = table_.Hash(w.batch.data() + i * static_cast<std::size_t>(table_.Words()));
+        table_.Prefetch(w.hashes[i]);
     }
 }
 
-std::uint32_t Configurations::Insert(const Cells& cells) {
-    if (2 * (static_cast<std::size_t>(Count()) + 1) > slots_.size()) Grow();
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = Hash(cells.data()) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t id = slots_[slot];
-        if (id == kEmptySlot) {
-            slots_[slot] = Count();
-            keys_.insert(keys_.end(), cells.begin(), cells.end());
-            return slots_[slot];
-        }
-        if (std::memcmp(Key(id), cells.data(), sizeof(std::uint16_t) * cells.size()) == 0)
-            return id;
+void Configurations::StoreBatch() {
+    Workspace& w = work_;
+    const auto words = static_cast<std::size_t>(table_.Words());
+    const std::size_t keys = w.batch.size() / words;
+    Hash(keys);
+    for (std::size_t i = 0; i < keys; ++i) {
+        const std::uint32_t id = table_.Insert(w.batch.data() + i * words, w.hashes[i]);
+        if (id == distance_.size()) distance_.push_back(kUnknown);
     }
 }
 
-void Configurations::Place(const Cells& cells) {
+void Configurations::Batch(const Cells& cells) const {
+    std::vector<std::uint64_t>& batch = work_.batch;
+    const std::size_t at = batch.size();
+    batch.resize(at + static_cast<std::size_t>(table_.Words()));
+    packing_.Encode(cells.data(), batch.data() + at);
+}
+
+void Configurations::Decode(std::uint32_t id, Cells& cells) const {
+    packing_.Decode(table_.Key(id), cells.data());
+}
+
+void Configurations::Place(const Cells& cells) const {
     for (int f = 1; f < fields_; ++f)
-        content_[cells[static_cast<std::size_t>(f)]] += addend_[static_cast<std::size_t>(f)];
+        work_.content[cells[static_cast<std::size_t>(f)]] += addend_[static_cast<std::size_t>(f)];
 }
 
-void Configurations::Clear(const Cells& cells) {
-    for (int f = 1; f < fields_; ++f) content_[cells[static_cast<std::size_t>(f)]] = 0;
+void Configurations::Clear(const Cells& cells) const {
+    for (int f = 1; f < fields_; ++f) work_.content[cells[static_cast<std::size_t>(f)]] = 0;
 }
 
 bool Configurations::Unplaced(const Cells& cells) const {
     if (layout_.staticStrays > 0) return true;
     for (int f = layout_.first[kFirstMarkedSmallKind]; f < fields_; ++f) {
-        if (!IsMarkedBoxKey(LargeKeyOf(content_[cells[static_cast<std::size_t>(f)]]))) return true;
+        if (!IsMarkedBoxKey(LargeKeyOf(work_.content[cells[static_cast<std::size_t>(f)]])))
+            return true;
     }
     return false;
 }
 
-int Configurations::LeastCellOfArea(int from) {
-    ++flood_;
-    area_.clear();
-    area_.push_back(static_cast<std::uint16_t>(from));
-    mark_[static_cast<std::size_t>(from)] = flood_;
+int Configurations::LeastCellOfArea(int from) const {
+    Workspace& w = work_;
+    ++w.flood;
+    w.area.clear();
+    w.area.push_back(static_cast<std::uint16_t>(from));
+    w.mark[static_cast<std::size_t>(from)] = w.flood;
     int least = from;
-    for (std::size_t i = 0; i < area_.size(); ++i) {
-        const int p = area_[i];
+    for (std::size_t i = 0; i < w.area.size(); ++i) {
+        const int p = w.area[i];
         for (int d = 0; d < DirectionCount; ++d) {
             const int q = region_.next[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)];
-            if (q == solver::kNoCell || mark_[static_cast<std::size_t>(q)] == flood_) continue;
-            if (table_[d][content_[static_cast<std::size_t>(p)]]
-                      [content_[static_cast<std::size_t>(q)]] != Carries::Nothing) {
+            if (q == solver::kNoCell || w.mark[static_cast<std::size_t>(q)] == w.flood) continue;
+            if (moves_[d][w.content[static_cast<std::size_t>(p)]]
+                      [w.content[static_cast<std::size_t>(q)]] != Carries::Nothing) {
                 continue;
             }
-            mark_[static_cast<std::size_t>(q)] = flood_;
-            area_.push_back(static_cast<std::uint16_t>(q));
+            w.mark[static_cast<std::size_t>(q)] = w.flood;
+            w.area.push_back(static_cast<std::uint16_t>(q));
             least = std::min(least, q);
         }
     }
@@ -151,11 +143,12 @@ void Configurations::MoveBox(Cells& cells, int kind, int from, int to) const {
     }
 }
 
-std::uint8_t Configurations::ApplyCarry(Cells& cells, const Carry& carry) {
+std::uint8_t Configurations::ApplyCarry(Cells& cells, const Carry& carry) const {
+    std::vector<std::uint8_t>& content = work_.content;
     const auto p = static_cast<std::size_t>(carry.from);
     const auto q = static_cast<std::size_t>(carry.to);
-    const int from = content_[p];
-    const int to = content_[q];
+    const int from = content[p];
+    const int to = content[q];
     cells[0] = static_cast<std::uint16_t>(carry.to);
     std::uint8_t flags = 0;
     if (carry.carries == Carries::SmallBox) {
@@ -164,70 +157,160 @@ std::uint8_t Configurations::ApplyCarry(Cells& cells, const Carry& carry) {
         if (!IsMarkedBoxKey(small)) flags |= CarriesPlainBox;
         if (LargeKeyOf(to) != 0) flags |= EntersLargeBox;
         if (LargeKeyOf(from) != 0) flags |= LeavesLargeBox;
-        content_[p] = static_cast<std::uint8_t>(from - small);
-        content_[q] = static_cast<std::uint8_t>(to + small);
+        content[p] = static_cast<std::uint8_t>(from - small);
+        content[q] = static_cast<std::uint8_t>(to + small);
     } else {
         MoveBox(cells, KindOfBoxKey(LargeKeyOf(from), false), carry.from, carry.to);
         if (SmallKeyOf(from) != 0)
             MoveBox(cells, KindOfBoxKey(SmallKeyOf(from), true), carry.from, carry.to);
         if (!IsMarkedBoxKey(LargeKeyOf(from))) flags |= CarriesPlainBox;
-        content_[p] = 0;
-        content_[q] = static_cast<std::uint8_t>(from);
+        content[p] = 0;
+        content[q] = static_cast<std::uint8_t>(from);
     }
     return flags;
 }
 
 void Configurations::UndoCarry(const Carry& carry, std::uint8_t fromContent,
-                               std::uint8_t toContent) {
-    content_[static_cast<std::size_t>(carry.from)] = fromContent;
-    content_[static_cast<std::size_t>(carry.to)] = toContent;
+                               std::uint8_t toContent) const {
+    work_.content[static_cast<std::size_t>(carry.from)] = fromContent;
+    work_.content[static_cast<std::size_t>(carry.to)] = toContent;
 }
 
-void Configurations::Expand(std::uint32_t id) {
-    Cells cells(Key(id), Key(id) + fields_);
-    Place(cells);
-    solved_.push_back(Unplaced(cells) ? 0 : 1);
+bool Configurations::CanStand(int kind, int cell) const {
+    return layout_.digitOfCell[static_cast<std::size_t>(kind)][static_cast<std::size_t>(cell)] >= 0;
+}
+
+template <typename Visit>
+void Configurations::ForEachMove(const Cells& cells, Visit&& visit) const {
+    Workspace& w = work_;
     // The area first: the floods of the carries' results reuse its marks.
     LeastCellOfArea(cells[0]);
-    carries_.clear();
-    for (const std::uint16_t p : area_) {
+    w.carries.clear();
+    for (const std::uint16_t p : w.area) {
         for (int d = 0; d < DirectionCount; ++d) {
             const int q = region_.next[p][static_cast<std::size_t>(d)];
             if (q == solver::kNoCell) continue;
-            const Carries carries = table_[d][content_[p]][content_[static_cast<std::size_t>(q)]];
+            const Carries carries = moves_[d][w.content[p]][w.content[static_cast<std::size_t>(q)]];
             if (carries == Carries::SmallBox || carries == Carries::LargeBox)
-                carries_.push_back({p, q, carries});
+                w.carries.push_back({p, q, carries});
         }
     }
-    for (const Carry& carry : carries_) {
-        const std::uint8_t fromContent = content_[static_cast<std::size_t>(carry.from)];
-        const std::uint8_t toContent = content_[static_cast<std::size_t>(carry.to)];
-        Cells child = cells;
-        const std::uint8_t flags = ApplyCarry(child, carry);
-        child[0] = static_cast<std::uint16_t>(LeastCellOfArea(carry.to));
+    for (const Carry& carry : w.carries) {
+        const std::uint8_t fromContent = w.content[static_cast<std::size_t>(carry.from)];
+        const std::uint8_t toContent = w.content[static_cast<std::size_t>(carry.to)];
+        w.child = cells;
+        const std::uint8_t flags = ApplyCarry(w.child, carry);
+        w.child[0] = static_cast<std::uint16_t>(LeastCellOfArea(carry.to));
         UndoCarry(carry, fromContent, toContent);
-        moveTo_.push_back(Insert(child));
-        moveFlags_.push_back(flags);
+        visit(static_cast<const Cells&>(w.child), flags);
     }
-    Clear(cells);
-    firstMove_.push_back(static_cast<std::uint32_t>(moveTo_.size()));
 }
 
-template <typename T>
-std::uint64_t BytesOf(const std::vector<T>& v) {
-    return v.capacity() * sizeof(T);
+// A carry leaves the player in the box it carried, on the carry's `to`
+// cell, within the area of the configuration it leads to; the cell behind
+// is where it stood. Undone, a small box goes back to that cell, or a large
+// box with whatever it holds (onto the floor only); the move table tells
+// whether the carry was a move at all.
+template <typename Visit>
+void Configurations::ForEachPredecessor(const Cells& cells, Visit&& visit) const {
+    Workspace& w = work_;
+    LeastCellOfArea(cells[0]);
+    w.carries.clear();
+    for (const std::uint16_t q : w.area) {
+        const int after = w.content[q];
+        if (after == 0) continue;
+        for (int d = 0; d < DirectionCount; ++d) {
+            const int p = region_.next[q][Opposite(static_cast<Direction>(d))];
+            if (p == solver::kNoCell) continue;
+            const int left = w.content[static_cast<std::size_t>(p)];
+            const int small = SmallKeyOf(after);
+            const int large = LargeKeyOf(after);
+            // A box never stands where its kind can never be carried to.
+            const bool smallFits = small != 0 && CanStand(KindOfBoxKey(small, true), p);
+            if (smallFits && SmallKeyOf(left) == 0 &&
+                moves_[d][left + small][after - small] == Carries::SmallBox) {
+                w.carries.push_back({p, q, Carries::SmallBox});
+            }
+            if (large != 0 && left == 0 && CanStand(KindOfBoxKey(large, false), p) &&
+                (small == 0 || smallFits) && moves_[d][after][0] == Carries::LargeBox) {
+                w.carries.push_back({p, q, Carries::LargeBox});
+            }
+        }
+    }
+    w.batch.clear();
+    for (const Carry& carry : w.carries) {
+        const auto p = static_cast<std::size_t>(carry.from);
+        const auto q = static_cast<std::size_t>(carry.to);
+        const std::uint8_t left = w.content[p];
+        const std::uint8_t after = w.content[q];
+        w.child = cells;
+        if (carry.carries == Carries::SmallBox) {
+            const int small = SmallKeyOf(after);
+            MoveBox(w.child, KindOfBoxKey(small, true), carry.to, carry.from);
+            w.content[p] = static_cast<std::uint8_t>(left + small);
+            w.content[q] = static_cast<std::uint8_t>(after - small);
+        } else {
+            MoveBox(w.child, KindOfBoxKey(LargeKeyOf(after), false), carry.to, carry.from);
+            if (SmallKeyOf(after) != 0)
+                MoveBox(w.child, KindOfBoxKey(SmallKeyOf(after), true), carry.to, carry.from);
+            w.content[p] = after;
+            w.content[q] = 0;
+        }
+        w.child[0] = static_cast<std::uint16_t>(LeastCellOfArea(carry.from));
+        UndoCarry(carry, left, after);
+        Batch(w.child);
+    }
+    const auto words = static_cast<std::size_t>(table_.Words());
+    const std::size_t keys = w.batch.size() / words;
+    Hash(keys);
+    for (std::size_t i = 0; i < keys; ++i) {
+        const std::uint32_t id = table_.Find(w.batch.data() + i * words, w.hashes[i]);
+        if (id != None) visit(id);
+    }
+}
+
+void Configurations::Expand(std::uint32_t id) {
+    Cells& cells = work_.cells;
+    Decode(id, cells);
+    Place(cells);
+    if (!Unplaced(cells)) distance_[id] = 0;
+    work_.batch.clear();
+    ForEachMove(cells, [&](const Cells& child, std::uint8_t) { Batch(child); });
+    Clear(cells);
+    StoreBatch();
+}
+
+std::span<const std::uint32_t> Configurations::MovesFrom(std::uint32_t id) const {
+    Workspace& w = work_;
+    if (w.movesOf != id) {
+        w.moveTo.clear();
+        w.moveFlags.clear();
+        Decode(id, w.cells);
+        Place(w.cells);
+        ForEachMove(w.cells, [&](const Cells& child, std::uint8_t flags) {
+            w.moveTo.push_back(Lookup(child));
+            w.moveFlags.push_back(flags);
+        });
+        Clear(w.cells);
+        w.movesOf = id;
+    }
+    return w.moveTo;
+}
+
+std::uint8_t Configurations::FlagsOf(std::uint32_t id, std::size_t move) const {
+    MovesFrom(id);
+    return work_.moveFlags[move];
 }
 
 std::uint64_t Configurations::MemoryBytes() const {
-    return BytesOf(keys_) + BytesOf(slots_) + BytesOf(solved_) + BytesOf(firstMove_) +
-           BytesOf(moveTo_) + BytesOf(moveFlags_) + BytesOf(distance_);
+    return table_.Bytes() + distance_.capacity() * sizeof(Distance);
 }
 
 std::uint64_t Configurations::MemoryOnGrowth() const {
     // A vector that grows holds its old block and one twice as large at once.
-    const std::uint64_t largest = std::max({BytesOf(keys_), BytesOf(slots_), BytesOf(firstMove_),
-                                            BytesOf(moveTo_), BytesOf(moveFlags_)});
-    return MemoryBytes() + 2 * largest;
+    const std::uint64_t distances = distance_.capacity() * sizeof(Distance);
+    const bool full = distance_.size() == distance_.capacity();
+    return table_.BytesOnGrowth() + (full ? 3 : 1) * distances;
 }
 
 solver::Stop Configurations::Explore(const ExploreControl& control) {
@@ -237,18 +320,20 @@ solver::Stop Configurations::Explore(const ExploreControl& control) {
     };
     solver::Progress progress;
     double reportedAt = 0;
-    firstMove_.assign(1, 0);
+    work_.movesOf = None;
     if (noPlayer_) {
-        solved_.push_back(solvedWithoutPlayer_ ? 1 : 0);
-        firstMove_.push_back(0);
-        MeasureDistances(0);
+        // Nothing ever moves: the start is the one configuration.
+        table_.Insert(work_.key.data(), table_.Hash(work_.key.data()));
+        distance_.push_back(solvedWithoutPlayer_ ? 0 : kUnknown);
         return solver::Stop::None;
     }
     Cells start(layout_.start.begin(), layout_.start.end());
     Place(start);
     start[0] = static_cast<std::uint16_t>(LeastCellOfArea(start[0]));
     Clear(start);
-    Insert(start);
+    work_.batch.clear();
+    Batch(start);
+    StoreBatch();
     std::uint32_t layerEnd = 1;
     const solver::Limits& limits = control.limits;
     for (std::uint32_t id = 0; id < Count(); ++id) {
@@ -260,6 +345,8 @@ solver::Stop Configurations::Explore(const ExploreControl& control) {
         if (limits.maxStates > 0 && Count() > limits.maxStates) return solver::Stop::States;
         if (limits.maxMemoryBytes > 0 && MemoryOnGrowth() > limits.maxMemoryBytes)
             return solver::Stop::Memory;
+        // The numbers run out before any memory there is would.
+        if (Count() >= None - kCheckEvery) return solver::Stop::Memory;
         if (id % kCheckEvery != 0) continue;
         if (control.cancel && control.cancel->load()) return solver::Stop::Cancelled;
         const double now = seconds();
@@ -274,39 +361,31 @@ solver::Stop Configurations::Explore(const ExploreControl& control) {
             control.onProgress(progress);
         }
     }
-    if (!MeasureDistances(limits.maxMemoryBytes)) return solver::Stop::Memory;
-    return solver::Stop::None;
+    return MeasureDistances();
 }
 
-bool Configurations::MeasureDistances(std::uint64_t maxMemoryBytes) {
+// Breadth first backwards from the solved configurations, a distance at a
+// time over every configuration: nothing is held but the distances.
+solver::Stop Configurations::MeasureDistances() {
     const std::uint32_t count = Count();
-    // The moves turned round, their index, a fill pointer, the distances and a queue.
-    const std::uint64_t needed = sizeof(std::uint32_t) * (moveTo_.size() + 4ULL * count + 1);
-    if (maxMemoryBytes > 0 && MemoryBytes() + needed > maxMemoryBytes) return false;
-    std::vector<std::uint32_t> firstFrom(static_cast<std::size_t>(count) + 1, 0);
-    for (const std::uint32_t to : moveTo_) ++firstFrom[to + 1];
-    for (std::uint32_t id = 0; id < count; ++id) firstFrom[id + 1] += firstFrom[id];
-    std::vector<std::uint32_t> from(moveTo_.size());
-    std::vector<std::uint32_t> fill(firstFrom.begin(), firstFrom.end() - 1);
-    for (std::uint32_t id = 0; id < count; ++id) {
-        for (const std::uint32_t to : MovesFrom(id)) from[fill[to]++] = id;
-    }
-    distance_.assign(count, Unsolvable);
-    std::vector<std::uint32_t> queue;
-    for (std::uint32_t id = 0; id < count; ++id) {
-        if (!IsSolved(id)) continue;
-        distance_[id] = 0;
-        queue.push_back(id);
-    }
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-        const std::uint32_t id = queue[head];
-        for (std::uint32_t e = firstFrom[id]; e < firstFrom[id + 1]; ++e) {
-            if (distance_[from[e]] != Unsolvable) continue;
-            distance_[from[e]] = distance_[id] + 1;
-            queue.push_back(from[e]);
+    for (Distance level = 0; level + 1 < kUnknown; ++level) {
+        bool reached = false;
+        for (std::uint32_t id = 0; id < count; ++id) {
+            if (distance_[id] != level) continue;
+            Cells& cells = work_.cells;
+            Decode(id, cells);
+            Place(cells);
+            ForEachPredecessor(cells, [&](std::uint32_t from) {
+                if (distance_[from] != kUnknown) return;
+                distance_[from] = static_cast<Distance>(level + 1);
+                reached = true;
+            });
+            Clear(cells);
         }
+        if (!reached) return solver::Stop::None;
     }
-    return true;
+    // Farther than a distance can tell.
+    return solver::Stop::Memory;
 }
 
 std::vector<std::uint32_t> Configurations::BoxOptimalPath(std::uint32_t from) const {
@@ -328,22 +407,23 @@ std::vector<std::uint32_t> Configurations::BoxOptimalPath(std::uint32_t from) co
 
 bool Configurations::WriteStart(std::uint32_t id, GameState& game) {
     if (noPlayer_) return false;
-    Cells cells(Key(id), Key(id) + fields_);
+    Cells cells(static_cast<std::size_t>(fields_));
+    Decode(id, cells);
     Place(cells);
     bool nested = false;
     for (int f = 1; f < fields_; ++f) {
-        const int content = content_[cells[static_cast<std::size_t>(f)]];
+        const int content = work_.content[cells[static_cast<std::size_t>(f)]];
         nested = nested || (LargeKeyOf(content) != 0 && SmallKeyOf(content) != 0);
     }
     LeastCellOfArea(cells[0]);
     int player = -1;
-    for (const std::uint16_t cell : area_) {
-        if (content_[cell] == 0 && (player < 0 || cell < player)) player = cell;
+    for (const std::uint16_t cell : work_.area) {
+        if (work_.content[cell] == 0 && (player < 0 || cell < player)) player = cell;
     }
     if (!nested && player >= 0) {
         for (int cell = 0; cell < region_.Size(); ++cell) {
             const auto c = static_cast<std::size_t>(cell);
-            const CellContent content = solver::ContentOfKey(content_[c], cell == player);
+            const CellContent content = solver::ContentOfKey(work_.content[c], cell == player);
             game.board[region_.squares[c]] = CodeOf(content);
         }
         game.playerRow = region_.squares[static_cast<std::size_t>(player)] / BoardSize;
@@ -353,7 +433,7 @@ bool Configurations::WriteStart(std::uint32_t id, GameState& game) {
     return !nested && player >= 0;
 }
 
-std::uint32_t Configurations::ConfigurationOfPlaced(Cells cells) {
+std::uint32_t Configurations::ConfigurationOfPlaced(Cells cells) const {
     cells[0] = static_cast<std::uint16_t>(LeastCellOfArea(cells[0]));
     return Lookup(cells);
 }
@@ -402,16 +482,16 @@ int Configurations::FirstDeadEnd(int moves) {
                 const int q =
                     region_.next[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)];
                 if (q == solver::kNoCell) continue;
-                const Carries carries = table_[d][content_[static_cast<std::size_t>(p)]]
-                                              [content_[static_cast<std::size_t>(q)]];
+                const Carries carries = moves_[d][work_.content[static_cast<std::size_t>(p)]]
+                                              [work_.content[static_cast<std::size_t>(q)]];
                 if (carries == Carries::Refused) continue;
                 Cells child = cells;
                 if (carries == Carries::Nothing) {
                     child[0] = static_cast<std::uint16_t>(q);
                 } else {
                     const Carry carry{p, q, carries};
-                    const std::uint8_t fromContent = content_[static_cast<std::size_t>(p)];
-                    const std::uint8_t toContent = content_[static_cast<std::size_t>(q)];
+                    const std::uint8_t fromContent = work_.content[static_cast<std::size_t>(p)];
+                    const std::uint8_t toContent = work_.content[static_cast<std::size_t>(q)];
                     ApplyCarry(child, carry);
                     const std::uint32_t id = ConfigurationOfPlaced(child);
                     UndoCarry(carry, fromContent, toContent);

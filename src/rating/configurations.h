@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "model/game_state.h"
+#include "rating/configuration_table.h"
+#include "rating/key_packing.h"
 #include "solver/layout.h"
 #include "solver/move_table.h"
 #include "solver/region.h"
@@ -32,10 +34,12 @@ struct ExploreControl {
 // configuration. A configuration is told by its boxes and the least cell of
 // the player's area; its box moves are every carry from anywhere in that
 // area. Walking moves no box and can always be walked back, so the area is
-// the same from each of its squares.
+// the same from each of its squares. Only the configurations' keys and
+// their distances to solved are kept: the moves are made again when they
+// are looked at, forward for the measures and backward for the distances.
 class Configurations {
   public:
-    static constexpr std::uint32_t None = UINT32_MAX;
+    static constexpr std::uint32_t None = ConfigurationTable::None;
     static constexpr int Unsolvable = -1;
 
     explicit Configurations(const GameState& start);
@@ -44,21 +48,18 @@ class Configurations {
     // were found, else the limit that came first.
     solver::Stop Explore(const ExploreControl& control);
 
-    std::uint32_t Count() const {
-        return static_cast<std::uint32_t>(keys_.size() / static_cast<std::size_t>(fields_));
-    }
+    std::uint32_t Count() const { return table_.Count(); }
     // The configurations the box moves from this one lead to, and each
-    // move's BoxMoveFlag bits.
-    std::span<const std::uint32_t> MovesFrom(std::uint32_t id) const {
-        return {moveTo_.data() + firstMove_[id], moveTo_.data() + firstMove_[id + 1]};
-    }
-    std::uint8_t FlagsOf(std::uint32_t id, std::size_t move) const {
-        return moveFlags_[firstMove_[id] + move];
-    }
-    bool IsSolved(std::uint32_t id) const { return solved_[id] != 0; }
+    // move's BoxMoveFlag bits. The moves are made again for each call:
+    // the span holds until the next call for another configuration.
+    std::span<const std::uint32_t> MovesFrom(std::uint32_t id) const;
+    std::uint8_t FlagsOf(std::uint32_t id, std::size_t move) const;
+    bool IsSolved(std::uint32_t id) const { return distance_[id] == 0; }
     // The fewest box moves to a solved configuration, or Unsolvable.
-    int BoxMovesToSolved(std::uint32_t id) const { return distance_[id]; }
-    bool Solvable(std::uint32_t id) const { return distance_[id] != Unsolvable; }
+    int BoxMovesToSolved(std::uint32_t id) const {
+        return distance_[id] == kUnknown ? Unsolvable : distance_[id];
+    }
+    bool Solvable(std::uint32_t id) const { return distance_[id] != kUnknown; }
 
     // The configuration of a position reached from the start, or None.
     std::uint32_t Find(const GameState& position);
@@ -84,52 +85,78 @@ class Configurations {
 
   private:
     using Cells = std::vector<std::uint16_t>;
+    using Distance = std::uint16_t;
+    // Not yet known to lead to a solved configuration.
+    static constexpr Distance kUnknown = UINT16_MAX;
     struct Carry {
         int from;
         int to;
         solver::Carries carries;
     };
-    std::uint32_t Insert(const Cells& cells);
+    // What the moves of a configuration are made with, kept from one to the
+    // next so that nothing is allocated per configuration.
+    struct Workspace {
+        std::vector<std::uint8_t> content;  // per region cell, the boxes placed
+        std::vector<std::uint32_t> mark;    // per region cell, the flood it was reached by
+        std::uint32_t flood = 0;
+        std::vector<std::uint16_t> area;
+        std::vector<Carry> carries;
+        Cells cells;
+        Cells child;
+        std::vector<std::uint64_t> key;
+        std::vector<std::uint64_t> batch;  // keys
+        std::vector<std::uint64_t> hashes;
+        std::uint32_t movesOf = None;  // the configuration whose moves these are
+        std::vector<std::uint32_t> moveTo;
+        std::vector<std::uint8_t> moveFlags;
+    };
+
     std::uint32_t Lookup(const Cells& cells) const;
-    std::uint64_t Hash(const std::uint16_t* key) const;
+    // Keys gathered in the workspace's batch, so that their slots are
+    // looked for together.
+    void Batch(const Cells& cells) const;
+    // The batch's hashes, their slots fetched.
+    void Hash(std::size_t keys) const;
+    // Stores the batch's keys, in order.
+    void StoreBatch();
     // The boxes after the carry, the player on its `to` cell; the placed
     // content changes with them.
-    std::uint8_t ApplyCarry(Cells& cells, const Carry& carry);
-    void UndoCarry(const Carry& carry, std::uint8_t fromContent, std::uint8_t toContent);
-    std::uint32_t ConfigurationOfPlaced(Cells cells);
-    const std::uint16_t* Key(std::uint32_t id) const { return keys_.data() + id * fields_; }
+    std::uint8_t ApplyCarry(Cells& cells, const Carry& carry) const;
+    void UndoCarry(const Carry& carry, std::uint8_t fromContent, std::uint8_t toContent) const;
+    std::uint32_t ConfigurationOfPlaced(Cells cells) const;
+    void Decode(std::uint32_t id, Cells& cells) const;
+    // Calls visit(child cells, flags) for every box move from the placed
+    // configuration, the child's player on the least cell of its area.
+    template <typename Visit>
+    void ForEachMove(const Cells& cells, Visit&& visit) const;
+    // Calls visit(id) for every stored configuration with a box move to the
+    // placed one.
+    template <typename Visit>
+    void ForEachPredecessor(const Cells& cells, Visit&& visit) const;
+    // Whether a box of the kind can ever stand on the cell.
+    bool CanStand(int kind, int cell) const;
     void Expand(std::uint32_t id);
-    void Place(const Cells& cells);
-    void Clear(const Cells& cells);
-    int LeastCellOfArea(int from);
+    void Place(const Cells& cells) const;
+    void Clear(const Cells& cells) const;
+    int LeastCellOfArea(int from) const;
     void MoveBox(Cells& cells, int kind, int from, int to) const;
-    // The most memory held at once should the table that is fullest for
-    // its room grow now.
+    // The most memory held at once should the storage grow now.
     std::uint64_t MemoryOnGrowth() const;
-    bool MeasureDistances(std::uint64_t maxMemoryBytes);
-    void Grow();
+    solver::Stop MeasureDistances();
     bool Unplaced(const Cells& cells) const;
 
     solver::Region region_;
     solver::Layout layout_;
-    const solver::MoveTable& table_;
-    int fields_ = 0;
-    std::vector<std::uint8_t> addend_;   // the content key each box field adds to its cell
-    std::vector<std::uint8_t> content_;  // per region cell, boxes placed for the expansion
-    std::vector<std::uint32_t> mark_;    // per region cell, the flood it was reached by
-    std::uint32_t flood_ = 0;
-    std::vector<std::uint16_t> area_;
-    std::vector<Carry> carries_;
+    const solver::MoveTable& moves_;
     bool noPlayer_ = false;
     bool solvedWithoutPlayer_ = false;
+    int fields_ = 0;
+    std::vector<std::uint8_t> addend_;  // the content key each box field adds to its cell
+    KeyPacking packing_;
+    mutable Workspace work_;
 
-    std::vector<std::uint16_t> keys_;
-    std::vector<std::uint32_t> slots_;
-    std::vector<std::uint8_t> solved_;
-    std::vector<std::uint32_t> firstMove_;
-    std::vector<std::uint32_t> moveTo_;
-    std::vector<std::uint8_t> moveFlags_;
-    std::vector<int> distance_;
+    ConfigurationTable table_;
+    std::vector<Distance> distance_;
 };
 
 }  // namespace kelvarin::rating
