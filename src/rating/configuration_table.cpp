@@ -73,8 +73,9 @@ std::uint32_t ConfigurationTable::Insert(const std::uint64_t* key, std::uint64_t
         if (Holds(slots_[slot], hash, key)) return IdOf(slots_[slot]);
     }
     if ((count_ & (kBlock - 1)) == 0) {
-        blocks_.push_back(std::make_unique_for_overwrite<std::uint64_t[]>(
-            static_cast<std::size_t>(kBlock) * static_cast<std::size_t>(words_)));
+        // Left unset: each key is written before it is read.
+        blocks_.emplace_back(
+            new std::uint64_t[static_cast<std::size_t>(kBlock) * static_cast<std::size_t>(words_)]);
     }
     std::copy(key, key + words_, KeyAt(count_));
     slots_[slot] = SlotOf(count_, hash);
