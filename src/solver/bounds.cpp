@@ -239,11 +239,18 @@ void RemainingBounds::Evaluate(const Marked& boxes, Parent& parent, Memo* memo) 
                       boxes.unplaced <= kExactTour;
     Memo::Slot* slot = nullptr;
     if (kept) {
-        if (memo->slots_.empty()) memo->slots_.resize(Memo::kSlots);
+        std::vector<Memo::Slot>& slots = memo->slots_;
+        if (slots.empty()) slots.resize(Memo::kSlots);
         const Words words = WordsOf(boxes.signature);
+        // Every bit of every word reaches the low bits that pick the slot.
         std::uint64_t hash = 0x9e3779b97f4a7c15ULL;
-        for (std::uint64_t word : words) hash = (hash ^ word) * 0xff51afd7ed558ccdULL;
-        slot = &memo->slots_[(hash >> 40) % Memo::kSlots];
+        for (std::uint64_t word : words) {
+            hash = (hash ^ word) * 0xff51afd7ed558ccdULL;
+            hash ^= hash >> 32;
+        }
+        hash *= 0xc4ceb9fe1a85ec53ULL;
+        hash ^= hash >> 29;
+        slot = &slots[hash & (slots.size() - 1)];
         if (WordsOf(slot->signature) == words) {
             parent.boxes = boxes.unplaced;
             std::copy(boxes.cell.begin(), boxes.cell.begin() + boxes.unplaced, parent.cell.begin());
