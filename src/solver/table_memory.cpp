@@ -20,7 +20,9 @@ void* Map(std::size_t bytes) {
     void* block = mmap(nullptr, Mapped(bytes), PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (block == MAP_FAILED) return nullptr;
-    madvise(block, Mapped(bytes), MADV_HUGEPAGE);
+    // Not the first huge page: a small search's table lies there, and
+    // would have a whole huge page zeroed for it.
+    madvise(static_cast<char*>(block) + kHugePage, Mapped(bytes) - kHugePage, MADV_HUGEPAGE);
     return block;
 }
 #endif
