@@ -14,7 +14,7 @@ constexpr std::size_t kMaxLoadQuarters = 3;
 
 }  // namespace
 
-ConfigurationTable::ConfigurationTable(int words) : words_(words), slots_(kInitialSlots, 0) {}
+ConfigurationTable::ConfigurationTable(int words) : words_(words), slots_(kInitialSlots) {}
 
 std::uint64_t ConfigurationTable::Hash(const std::uint64_t* key) const {
     std::uint64_t hash = solver::OneWord::Mix(key[0]);
@@ -23,7 +23,7 @@ std::uint64_t ConfigurationTable::Hash(const std::uint64_t* key) const {
 }
 
 std::size_t ConfigurationTable::Home(std::uint64_t hash) const {
-    return static_cast<std::size_t>((static_cast<solver::Uint128>(hash) * slots_.size()) >> 64);
+    return static_cast<std::size_t>((static_cast<solver::Uint128>(hash) * slots_.Size()) >> 64);
 }
 
 bool ConfigurationTable::Holds(std::uint64_t slot, std::uint64_t hash,
@@ -37,11 +37,13 @@ bool ConfigurationTable::Holds(std::uint64_t slot, std::uint64_t hash,
 }
 
 bool ConfigurationTable::Full() const {
-    return 4 * (static_cast<std::size_t>(count_) + 1) > kMaxLoadQuarters * slots_.size();
+    return 4 * (static_cast<std::size_t>(count_) + 1) > kMaxLoadQuarters * slots_.Size();
 }
 
-void ConfigurationTable::Grow() {
-    std::vector<std::uint64_t>(slots_.size() + slots_.size() / 2, 0).swap(slots_);
+bool ConfigurationTable::Grow() {
+    ZeroedWords grown(slots_.Size() + slots_.Size() / 2);
+    if (grown.Empty()) return false;
+    slots_ = std::move(grown);
     // In runs whose slots are fetched together.
     constexpr std::uint32_t kRun = 16;
     std::uint64_t hashes[kRun];
@@ -57,9 +59,11 @@ void ConfigurationTable::Grow() {
             slots_[slot] = SlotOf(first + i, hashes[i]);
         }
     }
+    return true;
 }
 
 std::uint32_t ConfigurationTable::Find(const std::uint64_t* key, std::uint64_t hash) const {
+    if (slots_.Empty()) return None;
     for (std::size_t slot = Home(hash);; slot = Next(slot)) {
         if (slots_[slot] == 0) return None;
         if (Holds(slots_[slot], hash, key)) return IdOf(slots_[slot]);
@@ -67,15 +71,17 @@ std::uint32_t ConfigurationTable::Find(const std::uint64_t* key, std::uint64_t h
 }
 
 std::uint32_t ConfigurationTable::Insert(const std::uint64_t* key, std::uint64_t hash) {
-    if (Full()) Grow();
+    if (slots_.Empty() || (Full() && !Grow())) return None;
     std::size_t slot = Home(hash);
     for (; slots_[slot] != 0; slot = Next(slot)) {
         if (Holds(slots_[slot], hash, key)) return IdOf(slots_[slot]);
     }
     if ((count_ & (kBlock - 1)) == 0) {
-        // Left unset: each key is written before it is read.
-        blocks_.emplace_back(
-            new std::uint64_t[static_cast<std::size_t>(kBlock) * static_cast<std::size_t>(words_)]);
+        blocks_.emplace_back(static_cast<std::size_t>(kBlock) * static_cast<std::size_t>(words_));
+        if (blocks_.back().Empty()) {
+            blocks_.pop_back();
+            return None;
+        }
     }
     std::copy(key, key + words_, KeyAt(count_));
     slots_[slot] = SlotOf(count_, hash);
@@ -84,12 +90,12 @@ std::uint32_t ConfigurationTable::Insert(const std::uint64_t* key, std::uint64_t
 
 std::uint64_t ConfigurationTable::Bytes() const {
     return blocks_.size() * kBlock * static_cast<std::uint64_t>(words_) * sizeof(std::uint64_t) +
-           blocks_.capacity() * sizeof(blocks_[0]) + slots_.capacity() * sizeof(slots_[0]);
+           blocks_.capacity() * sizeof(blocks_[0]) + slots_.Size() * sizeof(std::uint64_t);
 }
 
 std::uint64_t ConfigurationTable::BytesOnGrowth() const {
     // The index's old and new blocks are held at once while it grows.
-    const std::uint64_t index = slots_.capacity() * sizeof(slots_[0]);
+    const std::uint64_t index = slots_.Size() * sizeof(std::uint64_t);
     const std::uint64_t block = kBlock * static_cast<std::uint64_t>(words_) * sizeof(std::uint64_t);
     return Bytes() + (Full() ? index + index / 2 : 0) + block;
 }

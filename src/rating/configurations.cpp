@@ -69,6 +69,7 @@ void Configurations::StoreBatch() {
     Hash(keys);
     for (std::size_t i = 0; i < keys; ++i) {
         const std::uint32_t id = table_.Insert(w.batch.data() + i * words, w.hashes[i]);
+        if (id == None) outOfMemory_ = true;
         if (id == distance_.size()) distance_.push_back(kUnknown);
     }
 }
@@ -323,7 +324,8 @@ solver::Stop Configurations::Explore(const ExploreControl& control) {
     work_.movesOf = None;
     if (noPlayer_) {
         // Nothing ever moves: the start is the one configuration.
-        table_.Insert(work_.key.data(), table_.Hash(work_.key.data()));
+        if (table_.Insert(work_.key.data(), table_.Hash(work_.key.data())) == None)
+            return solver::Stop::OutOfMemory;
         distance_.push_back(solvedWithoutPlayer_ ? 0 : kUnknown);
         return solver::Stop::None;
     }
@@ -334,6 +336,7 @@ solver::Stop Configurations::Explore(const ExploreControl& control) {
     work_.batch.clear();
     Batch(start);
     StoreBatch();
+    if (outOfMemory_) return solver::Stop::OutOfMemory;
     std::uint32_t layerEnd = 1;
     const solver::Limits& limits = control.limits;
     for (std::uint32_t id = 0; id < Count(); ++id) {
@@ -342,6 +345,7 @@ solver::Stop Configurations::Explore(const ExploreControl& control) {
             layerEnd = Count();
         }
         Expand(id);
+        if (outOfMemory_) return solver::Stop::OutOfMemory;
         if (limits.maxStates > 0 && Count() > limits.maxStates) return solver::Stop::States;
         if (limits.maxMemoryBytes > 0 && MemoryOnGrowth() > limits.maxMemoryBytes)
             return solver::Stop::Memory;

@@ -156,6 +156,7 @@ class Configurations {
     mutable Workspace work_;
 
     ConfigurationTable table_;
+    bool outOfMemory_ = false;  // the system refused the table memory
     std::vector<Distance> distance_;
 };
 
