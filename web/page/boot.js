@@ -1,6 +1,5 @@
-// Starts the game's module as soon as it has arrived, while the page's
-// other modules are still on their way, with the wasm the page has been
-// compiling since it began.
+// Starts the game's module with the wasm the page has been compiling since
+// it began.
 import createKelvarin from './kelvarin.js';
 
 const compiled = globalThis.kelvarinWasm ??
