@@ -31,7 +31,10 @@ std::optional<std::string> ReadFile(const std::string& path) {
     return bytes;
 }
 
+// The file is made anew: the module's file system (emscripten's WASMFS)
+// does not shorten a file that is opened for writing.
 void WriteFile(const std::string& path, const std::string& bytes) {
+    std::remove(path.c_str());
     const File file(std::fopen(path.c_str(), "wb"));
     if (file) std::fwrite(bytes.data(), 1, bytes.size(), file.get());
 }
