@@ -3,15 +3,8 @@
 // Solve shows every move that remains and plays them one by one on request.
 // Where no optimal one is proven within the limits, a quick search finds a
 // solution that is not proven shortest, and the page says so.
+import {solverLimits} from './solver_limits.js';
 
-const GiB = 1024 * 1024 * 1024;
-// Half the memory the device says it has (the browser tells at most 8 GiB),
-// at least 1 GiB and at most 3 GiB of the 4 GiB the module can address.
-const deviceGiB = globalThis.navigator?.deviceMemory ?? 2;
-const limits = {
-    seconds: 30,
-    memoryBytes: Math.min(3, Math.max(1, deviceGiB / 2)) * GiB
-};
 // What a move of each kind does, before its direction.
 const kindWords = {
     step: 'step',
@@ -116,7 +109,7 @@ export class Hints {
         const id = ++this.searches;
         this.search = {id, key: this.positionKey(), then, quick};
         this.worker ??= this.newWorker();
-        this.worker.postMessage({id, position: this.position(), limits: {...limits, quick}});
+        this.worker.postMessage({id, position: this.position(), limits: {...solverLimits, quick}});
         this.buttons.cancel.hidden = false;
         this.show(
             quick ? 'No optimal solution within the limits: searching for any solution...' :

@@ -456,6 +456,45 @@ test('Hint says so when no solution is left', async (t) => {
         'No solution from here: undo some moves or restart.', 'the answer');
 });
 
+test('past the proof\'s limits Hint answers from a quick solution, and says so', async (t) => {
+    const page = await openGame(t);
+    // A memory limit that the proof of this room of five pairs outgrows in
+    // a moment, and its quick solution does not; every line the status
+    // shows is kept.
+    await page.evaluate(async () => {
+        const {solverLimits} = await import('./solver_limits.js');
+        solverLimits.memoryBytes = 4 * 1024 * 1024;
+        window.statusLines = [];
+        const status = document.getElementById('solver-status');
+        new MutationObserver(() => window.statusLines.push(status.textContent))
+            .observe(status, {childList: true, characterData: true, subtree: true});
+    });
+    await page.locator('#file-input').setInputFiles(path.join(fixtures, 'five-pairs.kvn'));
+    await untilEqual(
+        () => title(page), 'Kelvarin [five-pairs.kvn] [10 x 14] (0 moves)', 'the room');
+    await page.getByRole('button', {name: 'Hint'}).click();
+    const {hint, text} = await until(
+        async () => (await solverStatus(page)).hint && solverStatus(page), 'a hint',
+        2 * pageDeadline);
+    assert.match(text, /^Next move .+ \(from a solution not proven shortest\)$/);
+    assert.ok(
+        (await page.evaluate(() => window.statusLines))
+            .includes('No optimal solution within the limits: searching for any solution...'),
+        'the proof ran out of its limits first');
+
+    // The hint is the first move of the quick solution, which solves the room.
+    await page.getByRole('button', {name: 'Solve'}).click();
+    const plan = await until(
+        async () => (await solverStatus(page)).solution && solverStatus(page), 'the solution');
+    assert.equal(
+        plan.text, `${plan.solution.length} moves to go, not proven shortest: ${plan.solution}`);
+    assert.equal(plan.solution[0], hint);
+    await typeScript(page, plan.solution);
+    assert.equal((await until(() => notice(page), 'the solved notice')).caption, 'Solved!');
+    assert.equal(
+        await title(page), `Kelvarin [five-pairs.kvn] [10 x 14] (${plan.solution.length} moves)`);
+});
+
 test('a solver that fails is reported and started afresh for the next search', async (t) => {
     // The built page with a damaged solver module.
     const folder = mkdtempSync(path.join(tmpdir(), 'kelvarin-damaged-'));

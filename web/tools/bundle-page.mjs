@@ -18,7 +18,9 @@ if (!folder) {
 }
 
 // The files the page and its workers ask for by name, so they keep it.
-const entryPoints = ['main', 'solver_worker', 'editor_rating_worker'];
+// solver_limits.js is one too: a test changes the page's solver limits
+// through it.
+const entryPoints = ['main', 'solver_worker', 'editor_rating_worker', 'solver_limits'];
 
 // emscripten's modules are built beside the page's sources, not among them.
 const emscriptenModules = {
