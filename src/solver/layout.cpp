@@ -5,6 +5,7 @@
 
 #include "model/cell_content.h"
 #include "model/completion.h"
+#include "solver/key_format.h"
 
 namespace kelvarin::solver {
 namespace {
@@ -23,6 +24,72 @@ std::array<bool, DirectionCount> CarryDirections(int kind, const std::array<bool
         }
     }
     return can;
+}
+
+constexpr std::uint64_t kSaturated = std::uint64_t{1} << 63;
+
+// C(d, i) for d below n and i up to k, saturated.
+std::vector<std::uint64_t> Binomials(int n, int k) {
+    std::vector<std::uint64_t> choose(static_cast<std::size_t>((k + 1) * n), 0);
+    for (int d = 0; d < n; ++d) {
+        choose[static_cast<std::size_t>(d)] = 1;
+        for (int i = 1; i <= std::min(d, k); ++i) {
+            const std::uint64_t sum =
+                choose[static_cast<std::size_t>((i - 1) * n + d - 1)] +
+                (i <= d - 1 ? choose[static_cast<std::size_t>(i * n + d - 1)] : 0);
+            choose[static_cast<std::size_t>(i * n + d)] = std::min(sum, kSaturated);
+        }
+    }
+    return choose;
+}
+
+// C(n, k), or 0 past 2^32: a radix must fit 32 bits.
+std::uint64_t SetsOf(int n, int k) {
+    Uint128 sets = 1;
+    for (int i = 1; i <= k; ++i) {
+        sets = sets * static_cast<Uint128>(n - k + i) / static_cast<Uint128>(i);
+        if (sets >= (Uint128{1} << 32)) return 0;
+    }
+    return static_cast<std::uint64_t>(sets);
+}
+
+// Which of the searches' formats keys of this many bits need: one word, one
+// word of the table, or two.
+int FormatClass(double bits) {
+    if (bits <= OneWord::kKeyBits) return 0;
+    return bits <= QuotientWords::kMostKeyBits ? 1 : 2;
+}
+
+// Identical boxes in any order are one position: ranking the set of cells
+// they stand on, rather than each box's cell, takes log2(k!) bits less
+// for k of them, at the cost of a search per box in each decoding, so it
+// is done only where the keys then fit a smaller format.
+void RankSets(Layout& layout) {
+    double bits = std::log2(static_cast<double>(layout.radix[0]));
+    std::vector<std::uint64_t> sets(kBoxKinds, 0);
+    for (int kind = 0; kind < kBoxKinds; ++kind) {
+        const int k = layout.first[kind + 1] - layout.first[kind];
+        if (k == 0) continue;
+        const auto n = static_cast<int>(layout.cellOfDigit[kind].size());
+        sets[kind] = k > 1 ? SetsOf(n, k) : 0;
+        bits += sets[kind] != 0 ? std::log2(static_cast<double>(sets[kind]))
+                                : k * std::log2(static_cast<double>(n));
+    }
+    if (FormatClass(bits) >= FormatClass(layout.keyBits)) return;
+    layout.keyBits = bits;
+    for (int kind = 0; kind < kBoxKinds; ++kind) {
+        if (sets[kind] == 0) continue;
+        const int first = layout.first[kind];
+        const int k = layout.first[kind + 1] - first;
+        layout.radix[first] = static_cast<std::uint32_t>(sets[kind]);
+        layout.setSize[first] = static_cast<std::uint8_t>(k);
+        for (int f = first + 1; f < first + k; ++f) {
+            layout.radix[f] = 1;
+            layout.setSize[f] = 0;
+        }
+        layout.choose[first] = Binomials(static_cast<int>(layout.cellOfDigit[kind].size()), k);
+        layout.ranked = true;
+    }
 }
 
 }  // namespace
@@ -87,6 +154,9 @@ Layout MakeLayout(const GameState& start, const Region& region) {
     layout.fields = static_cast<int>(layout.start.size());
     // The player's field has no kind; box fields are looked up from 1.
     layout.kindOf.insert(layout.kindOf.begin(), 0);
+    layout.setSize.assign(layout.start.size(), 1);
+    layout.choose.resize(layout.start.size());
+    RankSets(layout);
     return layout;
 }
 

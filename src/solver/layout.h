@@ -47,11 +47,20 @@ struct Layout {
     std::array<int, kBoxKinds + 1> first{};  // fields of kind k: first[k] to first[k + 1]
     std::vector<std::uint8_t> kindOf;        // of each field but the player's
     std::vector<std::uint32_t> radix;        // digits of each field
+    // Where the identical boxes of a kind are ranked as a set, to make the
+    // keys narrow enough for a smaller format: the kind's first field is
+    // that many fields' digit (the set's rank among the kind's cells), the
+    // others have a radix of 1 and a set size of 0; 1 for a field alone.
+    std::vector<std::uint8_t> setSize;
+    // choose[f][i * n + d] = C(d, i) for the n cells of a ranked kind whose
+    // first field is f, saturated at 2^63.
+    std::vector<std::vector<std::uint64_t>> choose;
     std::array<std::vector<std::int32_t>, kBoxKinds> digitOfCell;
     std::array<std::vector<std::uint16_t>, kBoxKinds> cellOfDigit;
     std::vector<std::uint16_t> start;  // the cells of the start position
     int staticStrays = 0;              // marked small boxes outside the region, unplaced
     double keyBits = 0;                // log2 of the number of keys
+    bool ranked = false;               // whether any kind is ranked as a set
 };
 
 Layout MakeLayout(const GameState& start, const Region& region);

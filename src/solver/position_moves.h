@@ -46,6 +46,12 @@ class PositionMoves {
             cellOf_[f] = layout.cellOfDigit[layout.kindOf[f]].data();
         }
         fields_ = layout.fields;
+        ranked_ = layout.ranked;
+        for (int f = 1; f < layout.fields; ++f) {
+            setSize_[f] = layout.setSize[f];
+            choose_[f] = layout.choose[f].data();
+            kindCells_[f] = static_cast<int>(layout.cellOfDigit[layout.kindOf[f]].size());
+        }
         for (int f = 1; f < layout.fields; ++f) {
             const int kind = layout.kindOf[f];
             addend_[f] = static_cast<std::uint8_t>(
@@ -196,6 +202,7 @@ class PositionMoves {
     }
 
     Key Encode(const Cells& cells) const {
+        if (ranked_) return EncodeRanked(cells);
         Key key = 0;
         for (int f = fields_ - 1; f > 0; --f) {
             key = key * radix_[f] + static_cast<Key>(digitOf_[f][cells[f]]);
@@ -204,12 +211,60 @@ class PositionMoves {
     }
 
     void Decode(Key key, Cells& cells) const {
+        if (ranked_) return DecodeRanked(key, cells);
         Key rest = Quotient(key, 0);
         cells[0] = static_cast<std::uint16_t>(key - rest * radix_[0]);
         for (int f = 1; f < fields_; ++f) {
             key = rest;
             rest = Quotient(key, f);
             cells[f] = cellOf_[f][static_cast<std::size_t>(key - rest * radix_[f])];
+        }
+    }
+
+    // Where the boxes of a kind are ranked as a set: the digits of their
+    // cells, d_1 < ... < d_k, have the rank C(d_1, 1) + ... + C(d_k, k).
+    Key EncodeRanked(const Cells& cells) const {
+        Key key = 0;
+        for (int f = fields_ - 1; f > 0; --f) {
+            const int size = setSize_[f];
+            if (size == 0) continue;
+            std::uint64_t digit = static_cast<std::uint64_t>(digitOf_[f][cells[f]]);
+            if (size > 1) {
+                const int n = kindCells_[f];
+                digit = 0;
+                for (int i = 0; i < size; ++i) {
+                    digit +=
+                        choose_[f]
+                               [static_cast<std::size_t>((i + 1) * n + digitOf_[f][cells[f + i]])];
+                }
+            }
+            key = key * radix_[f] + static_cast<Key>(digit);
+        }
+        return key * radix_[0] + cells[0];
+    }
+
+    void DecodeRanked(Key key, Cells& cells) const {
+        Key rest = Quotient(key, 0);
+        cells[0] = static_cast<std::uint16_t>(key - rest * radix_[0]);
+        for (int f = 1; f < fields_; ++f) {
+            const int size = setSize_[f];
+            if (size == 0) continue;
+            key = rest;
+            rest = Quotient(key, f);
+            auto digit = static_cast<std::uint64_t>(key - rest * radix_[f]);
+            if (size == 1) {
+                cells[f] = cellOf_[f][digit];
+                continue;
+            }
+            // The largest d with C(d, i) within what is left, from the last box down.
+            const int n = kindCells_[f];
+            for (int i = size; i > 0; --i) {
+                const std::uint64_t* column = choose_[f] + static_cast<std::size_t>(i * n);
+                const int d = static_cast<int>(std::upper_bound(column + i - 1, column + n, digit) -
+                                               column - 1);
+                digit -= column[d];
+                cells[f + i - 1] = cellOf_[f][d];
+            }
         }
     }
 
@@ -238,6 +293,10 @@ class PositionMoves {
     std::array<const std::int32_t*, kMaxFields> digitOf_{};  // of each box field's kind
     std::array<const std::uint16_t*, kMaxFields> cellOf_{};
     int fields_ = 0;
+    bool ranked_ = false;
+    std::array<std::uint8_t, kMaxFields> setSize_{};  // as Layout::setSize
+    std::array<const std::uint64_t*, kMaxFields> choose_{};
+    std::array<int, kMaxFields> kindCells_{};
 };
 
 }  // namespace kelvarin::solver

@@ -66,6 +66,11 @@ const std::vector<Fixture> kFixtures{
     // still keeps them in one), then for the table's one word, then for two.
     {"OpenToTheFloorTwoWords", "---\nH@C\n---\n-----\ne-f-g\n"},
     {"OpenToTheFloorTwoWordSlots", "---\nH@C\n---\n-----\ne-f-g-h\n"},
+    // Four identical boxes of each size: their cells are ranked as sets, so
+    // that the keys fit one word.
+    {"IdenticalBoxesAsSets",
+     "##########\n#--------#\n#-eeee---#\n#--------#\n#-H@C----#\n#--------#\n#-aaaa---#\n"
+     "#--------#\n##########\n"},
     {"OpenToTheFloorWideKeys", "---\nH@C\n---\n-----\ne-f-g-h\n\ne-f-g-h\n\ne-f-g-h\n"},
     // The marked small box opens onto its target, so the player never gets in.
     {"UnsolvableBoxFacingAway", "#####\n#@EA#\n#---#\n#####\n"},
@@ -217,6 +222,14 @@ TEST(Solver, WideFixturesNeedWideKeys) {
     };
     EXPECT_LT(keyBits(kFixtures[3].text), 60);
     EXPECT_GT(keyBits("---\nH@C\n---\n-----\ne-f-g\n"), 64);
+    const auto sets = std::find_if(kFixtures.begin(), kFixtures.end(), [](const Fixture& fixture) {
+        return std::string_view(fixture.name) == "IdenticalBoxesAsSets";
+    });
+    auto game = FromText(sets->text);
+    const solver::Region region = solver::FindRegion(*game);
+    const solver::Layout layout = solver::MakeLayout(*game, region);
+    EXPECT_TRUE(layout.ranked);
+    EXPECT_LT(layout.keyBits, 60);
     EXPECT_GT(keyBits("---\nH@C\n---\n-----\ne-f-g-h\n\ne-f-g-h\n\ne-f-g-h\n"), 128);
 }
 
