@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
+#include <functional>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "model/cell_content.h"
 #include "model/completion.h"
+#include "solver/worker_pool.h"
 
 namespace kelvarin::rating {
 namespace {
@@ -22,6 +26,8 @@ using solver::SmallKeyOf;
 // Limits and progress are looked at after this many configurations.
 constexpr std::uint32_t kCheckEvery = 256;
 constexpr double kProgressInterval = 0.1;
+// Configurations a thread takes at a time while measuring distances.
+constexpr std::uint32_t kRange = 4096;
 
 }  // namespace
 
@@ -40,21 +46,24 @@ Configurations::Configurations(const GameState& start)
             solver::IsSmallKind(kind) ? solver::BoxKeyOfKind(kind)
                                       : solver::BoxKeyOfKind(kind) * kBoxKeys);
     }
-    work_.content.assign(static_cast<std::size_t>(region_.Size()), 0);
-    work_.mark.assign(static_cast<std::size_t>(region_.Size()), 0);
-    work_.cells.assign(static_cast<std::size_t>(fields_), 0);
-    work_.child.assign(static_cast<std::size_t>(fields_), 0);
-    work_.key.assign(static_cast<std::size_t>(packing_.Words()), 0);
+    Prepare(work_);
     if (noPlayer_) solvedWithoutPlayer_ = kelvarin::IsSolved(start) == 1;
 }
 
-std::uint32_t Configurations::Lookup(const Cells& cells) const {
-    packing_.Encode(cells.data(), work_.key.data());
-    return table_.Find(work_.key.data());
+void Configurations::Prepare(Workspace& w) const {
+    w.content.assign(static_cast<std::size_t>(region_.Size()), 0);
+    w.mark.assign(static_cast<std::size_t>(region_.Size()), 0);
+    w.cells.assign(static_cast<std::size_t>(fields_), 0);
+    w.child.assign(static_cast<std::size_t>(fields_), 0);
+    w.key.assign(static_cast<std::size_t>(packing_.Words()), 0);
 }
 
-void Configurations::Hash(std::size_t keys) const {
-    Workspace& w = work_;
+std::uint32_t Configurations::Lookup(Workspace& w, const Cells& cells) const {
+    packing_.Encode(cells.data(), w.key.data());
+    return table_.Find(w.key.data());
+}
+
+void Configurations::Hash(Workspace& w, std::size_t keys) const {
     w.hashes.resize(keys);
     for (std::size_t i = 0; i < keys; ++i) {
         w.hashes[i] = table_.Hash(w.batch.data() + i * static_cast<std::size_t>(table_.Words()));
@@ -66,7 +75,7 @@ void Configurations::StoreBatch() {
     Workspace& w = work_;
     const auto words = static_cast<std::size_t>(table_.Words());
     const std::size_t keys = w.batch.size() / words;
-    Hash(keys);
+    Hash(w, keys);
     for (std::size_t i = 0; i < keys; ++i) {
         const std::uint32_t id = table_.Insert(w.batch.data() + i * words, w.hashes[i]);
         if (id == None) outOfMemory_ = true;
@@ -74,8 +83,8 @@ void Configurations::StoreBatch() {
     }
 }
 
-void Configurations::Batch(const Cells& cells) const {
-    std::vector<std::uint64_t>& batch = work_.batch;
+void Configurations::Batch(Workspace& w, const Cells& cells) const {
+    std::vector<std::uint64_t>& batch = w.batch;
     const std::size_t at = batch.size();
     batch.resize(at + static_cast<std::size_t>(table_.Words()));
     packing_.Encode(cells.data(), batch.data() + at);
@@ -85,26 +94,24 @@ void Configurations::Decode(std::uint32_t id, Cells& cells) const {
     packing_.Decode(table_.Key(id), cells.data());
 }
 
-void Configurations::Place(const Cells& cells) const {
+void Configurations::Place(Workspace& w, const Cells& cells) const {
     for (int f = 1; f < fields_; ++f)
-        work_.content[cells[static_cast<std::size_t>(f)]] += addend_[static_cast<std::size_t>(f)];
+        w.content[cells[static_cast<std::size_t>(f)]] += addend_[static_cast<std::size_t>(f)];
 }
 
-void Configurations::Clear(const Cells& cells) const {
-    for (int f = 1; f < fields_; ++f) work_.content[cells[static_cast<std::size_t>(f)]] = 0;
+void Configurations::Clear(Workspace& w, const Cells& cells) const {
+    for (int f = 1; f < fields_; ++f) w.content[cells[static_cast<std::size_t>(f)]] = 0;
 }
 
-bool Configurations::Unplaced(const Cells& cells) const {
+bool Configurations::Unplaced(Workspace& w, const Cells& cells) const {
     if (layout_.staticStrays > 0) return true;
     for (int f = layout_.first[kFirstMarkedSmallKind]; f < fields_; ++f) {
-        if (!IsMarkedBoxKey(LargeKeyOf(work_.content[cells[static_cast<std::size_t>(f)]])))
-            return true;
+        if (!IsMarkedBoxKey(LargeKeyOf(w.content[cells[static_cast<std::size_t>(f)]]))) return true;
     }
     return false;
 }
 
-int Configurations::LeastCellOfArea(int from) const {
-    Workspace& w = work_;
+int Configurations::LeastCellOfArea(Workspace& w, int from) const {
     ++w.flood;
     w.area.clear();
     w.area.push_back(static_cast<std::uint16_t>(from));
@@ -144,8 +151,8 @@ void Configurations::MoveBox(Cells& cells, int kind, int from, int to) const {
     }
 }
 
-std::uint8_t Configurations::ApplyCarry(Cells& cells, const Carry& carry) const {
-    std::vector<std::uint8_t>& content = work_.content;
+std::uint8_t Configurations::ApplyCarry(Workspace& w, Cells& cells, const Carry& carry) const {
+    std::vector<std::uint8_t>& content = w.content;
     const auto p = static_cast<std::size_t>(carry.from);
     const auto q = static_cast<std::size_t>(carry.to);
     const int from = content[p];
@@ -171,10 +178,10 @@ std::uint8_t Configurations::ApplyCarry(Cells& cells, const Carry& carry) const 
     return flags;
 }
 
-void Configurations::UndoCarry(const Carry& carry, std::uint8_t fromContent,
+void Configurations::UndoCarry(Workspace& w, const Carry& carry, std::uint8_t fromContent,
                                std::uint8_t toContent) const {
-    work_.content[static_cast<std::size_t>(carry.from)] = fromContent;
-    work_.content[static_cast<std::size_t>(carry.to)] = toContent;
+    w.content[static_cast<std::size_t>(carry.from)] = fromContent;
+    w.content[static_cast<std::size_t>(carry.to)] = toContent;
 }
 
 bool Configurations::CanStand(int kind, int cell) const {
@@ -182,10 +189,9 @@ bool Configurations::CanStand(int kind, int cell) const {
 }
 
 template <typename Visit>
-void Configurations::ForEachMove(const Cells& cells, Visit&& visit) const {
-    Workspace& w = work_;
+void Configurations::ForEachMove(Workspace& w, const Cells& cells, Visit&& visit) const {
     // The area first: the floods of the carries' results reuse its marks.
-    LeastCellOfArea(cells[0]);
+    LeastCellOfArea(w, cells[0]);
     w.carries.clear();
     for (const std::uint16_t p : w.area) {
         for (int d = 0; d < DirectionCount; ++d) {
@@ -200,9 +206,9 @@ void Configurations::ForEachMove(const Cells& cells, Visit&& visit) const {
         const std::uint8_t fromContent = w.content[static_cast<std::size_t>(carry.from)];
         const std::uint8_t toContent = w.content[static_cast<std::size_t>(carry.to)];
         w.child = cells;
-        const std::uint8_t flags = ApplyCarry(w.child, carry);
-        w.child[0] = static_cast<std::uint16_t>(LeastCellOfArea(carry.to));
-        UndoCarry(carry, fromContent, toContent);
+        const std::uint8_t flags = ApplyCarry(w, w.child, carry);
+        w.child[0] = static_cast<std::uint16_t>(LeastCellOfArea(w, carry.to));
+        UndoCarry(w, carry, fromContent, toContent);
         visit(static_cast<const Cells&>(w.child), flags);
     }
 }
@@ -213,9 +219,8 @@ void Configurations::ForEachMove(const Cells& cells, Visit&& visit) const {
 // box with whatever it holds (onto the floor only); the move table tells
 // whether the carry was a move at all.
 template <typename Visit>
-void Configurations::ForEachPredecessor(const Cells& cells, Visit&& visit) const {
-    Workspace& w = work_;
-    LeastCellOfArea(cells[0]);
+void Configurations::ForEachPredecessor(Workspace& w, const Cells& cells, Visit&& visit) const {
+    LeastCellOfArea(w, cells[0]);
     w.carries.clear();
     for (const std::uint16_t q : w.area) {
         const int after = w.content[q];
@@ -257,13 +262,13 @@ void Configurations::ForEachPredecessor(const Cells& cells, Visit&& visit) const
             w.content[p] = after;
             w.content[q] = 0;
         }
-        w.child[0] = static_cast<std::uint16_t>(LeastCellOfArea(carry.from));
-        UndoCarry(carry, left, after);
-        Batch(w.child);
+        w.child[0] = static_cast<std::uint16_t>(LeastCellOfArea(w, carry.from));
+        UndoCarry(w, carry, left, after);
+        Batch(w, w.child);
     }
     const auto words = static_cast<std::size_t>(table_.Words());
     const std::size_t keys = w.batch.size() / words;
-    Hash(keys);
+    Hash(w, keys);
     for (std::size_t i = 0; i < keys; ++i) {
         const std::uint32_t id = table_.Find(w.batch.data() + i * words, w.hashes[i]);
         if (id != None) visit(id);
@@ -271,13 +276,14 @@ void Configurations::ForEachPredecessor(const Cells& cells, Visit&& visit) const
 }
 
 void Configurations::Expand(std::uint32_t id) {
-    Cells& cells = work_.cells;
+    Workspace& w = work_;
+    Cells& cells = w.cells;
     Decode(id, cells);
-    Place(cells);
-    if (!Unplaced(cells)) distance_[id] = 0;
-    work_.batch.clear();
-    ForEachMove(cells, [&](const Cells& child, std::uint8_t) { Batch(child); });
-    Clear(cells);
+    Place(w, cells);
+    if (!Unplaced(w, cells)) distance_[id] = 0;
+    w.batch.clear();
+    ForEachMove(w, cells, [&](const Cells& child, std::uint8_t) { Batch(w, child); });
+    Clear(w, cells);
     StoreBatch();
 }
 
@@ -287,20 +293,21 @@ std::span<const std::uint32_t> Configurations::MovesFrom(std::uint32_t id) const
         w.moveTo.clear();
         w.moveFlags.clear();
         Decode(id, w.cells);
-        Place(w.cells);
-        ForEachMove(w.cells, [&](const Cells& child, std::uint8_t flags) {
-            w.moveTo.push_back(Lookup(child));
+        Place(w, w.cells);
+        ForEachMove(w, w.cells, [&](const Cells& child, std::uint8_t flags) {
+            w.moveTo.push_back(Lookup(w, child));
             w.moveFlags.push_back(flags);
         });
-        Clear(w.cells);
+        Clear(w, w.cells);
         w.movesOf = id;
     }
     return w.moveTo;
 }
 
 std::uint8_t Configurations::FlagsOf(std::uint32_t id, std::size_t move) const {
+    Workspace& w = work_;
     MovesFrom(id);
-    return work_.moveFlags[move];
+    return w.moveFlags[move];
 }
 
 std::uint64_t Configurations::MemoryBytes() const {
@@ -315,26 +322,27 @@ std::uint64_t Configurations::MemoryOnGrowth() const {
 }
 
 solver::Stop Configurations::Explore(const ExploreControl& control) {
+    Workspace& w = work_;
     const auto began = std::chrono::steady_clock::now();
     const auto seconds = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     };
     solver::Progress progress;
     double reportedAt = 0;
-    work_.movesOf = None;
+    w.movesOf = None;
     if (noPlayer_) {
         // Nothing ever moves: the start is the one configuration.
-        if (table_.Insert(work_.key.data(), table_.Hash(work_.key.data())) == None)
+        if (table_.Insert(w.key.data(), table_.Hash(w.key.data())) == None)
             return solver::Stop::OutOfMemory;
         distance_.push_back(solvedWithoutPlayer_ ? 0 : kUnknown);
         return solver::Stop::None;
     }
     Cells start(layout_.start.begin(), layout_.start.end());
-    Place(start);
-    start[0] = static_cast<std::uint16_t>(LeastCellOfArea(start[0]));
-    Clear(start);
-    work_.batch.clear();
-    Batch(start);
+    Place(w, start);
+    start[0] = static_cast<std::uint16_t>(LeastCellOfArea(w, start[0]));
+    Clear(w, start);
+    w.batch.clear();
+    Batch(w, start);
     StoreBatch();
     if (outOfMemory_) return solver::Stop::OutOfMemory;
     std::uint32_t layerEnd = 1;
@@ -365,28 +373,63 @@ solver::Stop Configurations::Explore(const ExploreControl& control) {
             control.onProgress(progress);
         }
     }
-    return MeasureDistances();
+    return MeasureDistances(control.threads);
 }
 
 // Breadth first backwards from the solved configurations, a distance at a
-// time over every configuration: nothing is held but the distances.
-solver::Stop Configurations::MeasureDistances() {
+// time over every configuration: nothing is held but the distances. On
+// several threads the configurations at one distance are shared out in
+// ranges; a distance is the same whichever thread finds it.
+solver::Stop Configurations::MeasureDistances(int threads) {
     const std::uint32_t count = Count();
+    const auto ranges = static_cast<int>(count / kRange) + 1;
+    const int workers = std::max(1, std::min(threads, ranges));
+    std::vector<Workspace> spaces(static_cast<std::size_t>(workers - 1));
+    for (Workspace& space : spaces) Prepare(space);
+    solver::WorkerPool pool(workers);
+    const bool shared = workers > 1;
     for (Distance level = 0; level + 1 < kUnknown; ++level) {
-        bool reached = false;
-        for (std::uint32_t id = 0; id < count; ++id) {
-            if (distance_[id] != level) continue;
-            Cells& cells = work_.cells;
-            Decode(id, cells);
-            Place(cells);
-            ForEachPredecessor(cells, [&](std::uint32_t from) {
-                if (distance_[from] != kUnknown) return;
-                distance_[from] = static_cast<Distance>(level + 1);
-                reached = true;
-            });
-            Clear(cells);
+        const auto farther = static_cast<Distance>(level + 1);
+        std::atomic<bool> reached{false};
+        std::atomic<std::uint64_t> next{0};
+        const std::function<void(int)> job = [&](int worker) {
+            Workspace& w = worker == 0 ? work_ : spaces[static_cast<std::size_t>(worker - 1)];
+            bool found = false;
+            const auto claim = [&](std::uint32_t from) {
+                std::atomic_ref<Distance> distance(distance_[from]);
+                Distance unknown = kUnknown;
+                if (!shared && distance_[from] == kUnknown) {
+                    distance_[from] = farther;
+                    found = true;
+                } else if (shared && distance.compare_exchange_strong(unknown, farther,
+                                                                      std::memory_order_relaxed)) {
+                    found = true;
+                }
+            };
+            for (std::uint64_t begin = next.fetch_add(kRange); begin < count;
+                 begin = next.fetch_add(kRange)) {
+                const auto end =
+                    static_cast<std::uint32_t>(std::min<std::uint64_t>(count, begin + kRange));
+                for (auto id = static_cast<std::uint32_t>(begin); id < end; ++id) {
+                    const Distance at = shared ? std::atomic_ref<Distance>(distance_[id])
+                                                     .load(std::memory_order_relaxed)
+                                               : distance_[id];
+                    if (at != level) continue;
+                    Decode(id, w.cells);
+                    Place(w, w.cells);
+                    ForEachPredecessor(w, w.cells, claim);
+                    Clear(w, w.cells);
+                }
+            }
+            if (found) reached.store(true, std::memory_order_relaxed);
+        };
+        try {
+            pool.Run(workers, job);
+        } catch (const std::exception&) {
+            // A thread that could not be started.
+            return solver::Stop::OutOfMemory;
         }
-        if (!reached) return solver::Stop::None;
+        if (!reached.load()) return solver::Stop::None;
     }
     // Farther than a distance can tell.
     return solver::Stop::Memory;
@@ -410,39 +453,41 @@ std::vector<std::uint32_t> Configurations::BoxOptimalPath(std::uint32_t from) co
 }
 
 bool Configurations::WriteStart(std::uint32_t id, GameState& game) {
+    Workspace& w = work_;
     if (noPlayer_) return false;
     Cells cells(static_cast<std::size_t>(fields_));
     Decode(id, cells);
-    Place(cells);
+    Place(w, cells);
     bool nested = false;
     for (int f = 1; f < fields_; ++f) {
-        const int content = work_.content[cells[static_cast<std::size_t>(f)]];
+        const int content = w.content[cells[static_cast<std::size_t>(f)]];
         nested = nested || (LargeKeyOf(content) != 0 && SmallKeyOf(content) != 0);
     }
-    LeastCellOfArea(cells[0]);
+    LeastCellOfArea(w, cells[0]);
     int player = -1;
-    for (const std::uint16_t cell : work_.area) {
-        if (work_.content[cell] == 0 && (player < 0 || cell < player)) player = cell;
+    for (const std::uint16_t cell : w.area) {
+        if (w.content[cell] == 0 && (player < 0 || cell < player)) player = cell;
     }
     if (!nested && player >= 0) {
         for (int cell = 0; cell < region_.Size(); ++cell) {
             const auto c = static_cast<std::size_t>(cell);
-            const CellContent content = solver::ContentOfKey(work_.content[c], cell == player);
+            const CellContent content = solver::ContentOfKey(w.content[c], cell == player);
             game.board[region_.squares[c]] = CodeOf(content);
         }
         game.playerRow = region_.squares[static_cast<std::size_t>(player)] / BoardSize;
         game.playerCol = region_.squares[static_cast<std::size_t>(player)] % BoardSize;
     }
-    Clear(cells);
+    Clear(w, cells);
     return !nested && player >= 0;
 }
 
-std::uint32_t Configurations::ConfigurationOfPlaced(Cells cells) const {
-    cells[0] = static_cast<std::uint16_t>(LeastCellOfArea(cells[0]));
-    return Lookup(cells);
+std::uint32_t Configurations::ConfigurationOfPlaced(Workspace& w, Cells cells) const {
+    cells[0] = static_cast<std::uint16_t>(LeastCellOfArea(w, cells[0]));
+    return Lookup(w, cells);
 }
 
 std::uint32_t Configurations::Find(const GameState& position) {
+    Workspace& w = work_;
     if (noPlayer_) return 0;
     const int player = CellIndex(position.playerRow, position.playerCol);
     if (!OnBoard(position.playerRow, position.playerCol) ||
@@ -466,13 +511,14 @@ std::uint32_t Configurations::Find(const GameState& position) {
         }
         cells.insert(cells.end(), boxes.begin(), boxes.end());
     }
-    Place(cells);
-    const std::uint32_t id = ConfigurationOfPlaced(cells);
-    Clear(cells);
+    Place(w, cells);
+    const std::uint32_t id = ConfigurationOfPlaced(w, cells);
+    Clear(w, cells);
     return id;
 }
 
 int Configurations::FirstDeadEnd(int moves) {
+    Workspace& w = work_;
     if (noPlayer_ || distance_.empty()) return -1;
     std::set<Cells> seen;
     std::vector<Cells> layer{Cells(layout_.start.begin(), layout_.start.end())};
@@ -480,33 +526,33 @@ int Configurations::FirstDeadEnd(int moves) {
     for (int depth = 1; depth <= moves && !layer.empty(); ++depth) {
         std::vector<Cells> next;
         for (const Cells& cells : layer) {
-            Place(cells);
+            Place(w, cells);
             const int p = cells[0];
             for (int d = 0; d < DirectionCount; ++d) {
                 const int q =
                     region_.next[static_cast<std::size_t>(p)][static_cast<std::size_t>(d)];
                 if (q == solver::kNoCell) continue;
-                const Carries carries = moves_[d][work_.content[static_cast<std::size_t>(p)]]
-                                              [work_.content[static_cast<std::size_t>(q)]];
+                const Carries carries = moves_[d][w.content[static_cast<std::size_t>(p)]]
+                                              [w.content[static_cast<std::size_t>(q)]];
                 if (carries == Carries::Refused) continue;
                 Cells child = cells;
                 if (carries == Carries::Nothing) {
                     child[0] = static_cast<std::uint16_t>(q);
                 } else {
                     const Carry carry{p, q, carries};
-                    const std::uint8_t fromContent = work_.content[static_cast<std::size_t>(p)];
-                    const std::uint8_t toContent = work_.content[static_cast<std::size_t>(q)];
-                    ApplyCarry(child, carry);
-                    const std::uint32_t id = ConfigurationOfPlaced(child);
-                    UndoCarry(carry, fromContent, toContent);
+                    const std::uint8_t fromContent = w.content[static_cast<std::size_t>(p)];
+                    const std::uint8_t toContent = w.content[static_cast<std::size_t>(q)];
+                    ApplyCarry(w, child, carry);
+                    const std::uint32_t id = ConfigurationOfPlaced(w, child);
+                    UndoCarry(w, carry, fromContent, toContent);
                     if (id != None && !Solvable(id)) {
-                        Clear(cells);
+                        Clear(w, cells);
                         return depth;
                     }
                 }
                 if (seen.insert(child).second) next.push_back(std::move(child));
             }
-            Clear(cells);
+            Clear(w, cells);
         }
         layer = std::move(next);
     }

@@ -27,6 +27,8 @@ struct ExploreControl {
     solver::Limits limits;  // maxStates counts configurations
     const std::atomic<bool>* cancel = nullptr;
     std::function<void(const solver::Progress&)> onProgress;  // a few times a second
+    // For the distances to solved, which are the same on any number.
+    int threads = 1;
 };
 
 // The box configurations a puzzle can reach: the positions that differ only
@@ -111,39 +113,41 @@ class Configurations {
         std::vector<std::uint8_t> moveFlags;
     };
 
-    std::uint32_t Lookup(const Cells& cells) const;
+    void Prepare(Workspace& w) const;
+    std::uint32_t Lookup(Workspace& w, const Cells& cells) const;
     // Keys gathered in the workspace's batch, so that their slots are
     // looked for together.
-    void Batch(const Cells& cells) const;
+    void Batch(Workspace& w, const Cells& cells) const;
     // The batch's hashes, their slots fetched.
-    void Hash(std::size_t keys) const;
+    void Hash(Workspace& w, std::size_t keys) const;
     // Stores the batch's keys, in order.
     void StoreBatch();
     // The boxes after the carry, the player on its `to` cell; the placed
     // content changes with them.
-    std::uint8_t ApplyCarry(Cells& cells, const Carry& carry) const;
-    void UndoCarry(const Carry& carry, std::uint8_t fromContent, std::uint8_t toContent) const;
-    std::uint32_t ConfigurationOfPlaced(Cells cells) const;
+    std::uint8_t ApplyCarry(Workspace& w, Cells& cells, const Carry& carry) const;
+    void UndoCarry(Workspace& w, const Carry& carry, std::uint8_t fromContent,
+                   std::uint8_t toContent) const;
+    std::uint32_t ConfigurationOfPlaced(Workspace& w, Cells cells) const;
     void Decode(std::uint32_t id, Cells& cells) const;
     // Calls visit(child cells, flags) for every box move from the placed
     // configuration, the child's player on the least cell of its area.
     template <typename Visit>
-    void ForEachMove(const Cells& cells, Visit&& visit) const;
+    void ForEachMove(Workspace& w, const Cells& cells, Visit&& visit) const;
     // Calls visit(id) for every stored configuration with a box move to the
     // placed one.
     template <typename Visit>
-    void ForEachPredecessor(const Cells& cells, Visit&& visit) const;
+    void ForEachPredecessor(Workspace& w, const Cells& cells, Visit&& visit) const;
     // Whether a box of the kind can ever stand on the cell.
     bool CanStand(int kind, int cell) const;
     void Expand(std::uint32_t id);
-    void Place(const Cells& cells) const;
-    void Clear(const Cells& cells) const;
-    int LeastCellOfArea(int from) const;
+    void Place(Workspace& w, const Cells& cells) const;
+    void Clear(Workspace& w, const Cells& cells) const;
+    int LeastCellOfArea(Workspace& w, int from) const;
     void MoveBox(Cells& cells, int kind, int from, int to) const;
     // The most memory held at once should the storage grow now.
     std::uint64_t MemoryOnGrowth() const;
-    solver::Stop MeasureDistances();
-    bool Unplaced(const Cells& cells) const;
+    solver::Stop MeasureDistances(int threads);
+    bool Unplaced(Workspace& w, const Cells& cells) const;
 
     solver::Region region_;
     solver::Layout layout_;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include "model/move_kind.h"
 #include "rating/configurations.h"
@@ -40,6 +41,11 @@ solver::Limits Remaining(const solver::Limits& limits, double spent) {
     solver::Limits rest = limits;
     if (limits.maxSeconds > 0) rest.maxSeconds = std::max(1e-3, limits.maxSeconds - spent);
     return rest;
+}
+
+int ThreadsOf(int threads) {
+    return threads > 0 ? threads
+                       : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 }  // namespace
@@ -109,8 +115,10 @@ RateResult Rate(const GameState& start, const RateOptions& options) {
     Measures& m = result.measures;
     {
         auto configurations = std::make_unique<Configurations>(start);
-        const solver::Stop stop = configurations->Explore(
-            {.limits = options.limits, .cancel = options.cancel, .onProgress = options.onProgress});
+        const solver::Stop stop = configurations->Explore({.limits = options.limits,
+                                                           .cancel = options.cancel,
+                                                           .onProgress = options.onProgress,
+                                                           .threads = ThreadsOf(options.threads)});
         result.explored.states = configurations->Count();
         result.explored.peakMemoryBytes = configurations->MemoryBytes();
         if (stop != solver::Stop::None) {

@@ -62,8 +62,9 @@ struct RateOptions {
     // maxStates counts box configurations in the exploration, then positions
     // in the search for the fewest moves.
     solver::Limits limits;
-    // The fewest-moves search; any number gives the same figures but the
-    // walking share, which is that of the solution one thread finds when 1.
+    // The distances of the configurations and the fewest-moves search, 0
+    // for every core; any number gives the same figures but the walking
+    // share, which is that of the solution one thread finds when 1.
     int threads = 1;
     std::function<void(const solver::Progress&)> onProgress;
     const std::atomic<bool>* cancel = nullptr;

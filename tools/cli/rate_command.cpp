@@ -126,8 +126,9 @@ void AddRateCommand(CLI::App& app) {
             "search for the fewest moves (default: no limit)");
     rate->get_option("--threads")
         ->description(
-            "threads for the fewest-moves search, 0 for every core (default 1: with more, the "
-            "walking share may be that of another solution of the same length)");
+            "threads for the configurations' distances to solved and the fewest-moves search, 0 "
+            "for every core (default 1: with more, the walking share may be that of another "
+            "solution of the same length)");
     rate->add_flag("--json", options->json, "print the measures as one JSON object");
     rate->callback([options] { Rate(*options); });
 }
