@@ -8,11 +8,15 @@ import {Notices} from './notices.js';
 import {Progress} from './progress.js';
 import {Session} from './session.js';
 
+// What needs no game is set up while the wasm may still be on its way:
+// on a slow line it arrives last.
+const notices =
+    new Notices(document.getElementById('notice'), document.getElementById('page-note'));
+const progress = new Progress();
+
 const kelvarin = await kelvarinReady;
 const game = new kelvarin.WebGame();
 const view = new BoardView(document.getElementById('board'), game);
-const notices =
-    new Notices(document.getElementById('notice'), document.getElementById('page-note'));
 const controller = new Controller({
     kelvarin,
     game,
@@ -20,7 +24,6 @@ const controller = new Controller({
     notices,
     titleElement: document.getElementById('title'),
 });
-const progress = new Progress();
 const session = new Session({kelvarin, game, controller, view, progress});
 
 // The puzzle the address names, else the one shown last.
