@@ -258,13 +258,14 @@ class PositionMoves {
             }
             // The largest d with C(d, i) within what is left, from the last box down.
             const int n = kindCells_[f];
-            for (int i = size; i > 0; --i) {
+            for (int i = size; i > 1; --i) {
                 const std::uint64_t* column = choose_[f] + static_cast<std::size_t>(i * n);
                 const int d = static_cast<int>(std::upper_bound(column + i - 1, column + n, digit) -
                                                column - 1);
                 digit -= column[d];
                 cells[f + i - 1] = cellOf_[f][d];
             }
+            cells[f] = cellOf_[f][digit];  // C(d, 1) = d
         }
     }
 
