@@ -186,6 +186,11 @@ std::uint32_t RemainingBounds::Cost(const Marked& boxes, int i, int large) const
 // The cheapest one-to-one assignment of the boxes to the marked large
 // boxes, tried depth first with the large boxes grouped by open side.
 std::uint32_t RemainingBounds::Match(const Marked& boxes) const {
+    // Two unplaced boxes that no marked large box opens as they do: each
+    // would shut the player in for good (see bounds.h).
+    int shutIn = 0;
+    for (int i = 0; i < boxes.unplaced; ++i) shutIn += targets_[boxes.side[i]] == 0 ? 1 : 0;
+    if (shutIn >= 2) return kFar;
     std::array<int, 4> left = targets_;
     // Each box at its cheapest side first: where that fits the large boxes
     // of each side, nothing is cheaper.

@@ -55,6 +55,18 @@ constexpr bool Hopeless(Bound bound) { return bound.moves == kNoSolution; }
 // assignment of the marked small boxes to the marked large boxes under c.
 // No assignment at all proves no solution.
 //
+// Shut in: the player inside a small box s inside a large box L that opens
+// to another side than s cannot step out (he leaves a box only through its
+// opening, and would have to pass both), so every move he makes from there
+// either carries s out of L or carries L with s, and he stays inside both.
+// Take s's last move into a marked large box L, after which s stays in L:
+// if L opens to another side than s, every later move carries L with s,
+// onto the floor, and so places or takes out no other box; every other
+// marked small box was placed for good before. So at most one marked small
+// box is placed for good in a large box of another side. An unplaced box
+// of a side no marked large box of the region opens to has no other kind of
+// last move: two of them prove no solution.
+//
 // h_entries: the player gets into a small box only by a step through its
 // opening, and a box must be moved, with him inside, before it is placed;
 // so each unplaced box he is not in costs a step of its own, besides the

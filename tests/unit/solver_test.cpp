@@ -77,6 +77,10 @@ const std::vector<Fixture> kFixtures{
     {"UnsolvableTooFewTargets", "######\n#@-E-#\n#-G--#\n#--A-#\n######\n"},
     // A dead end the marked small box can be carried into but never out of.
     {"DeadEnd", "#######\n#@G--##\n#---#-#\n#---C-#\n#######\n"},
+    // Placed in a marked large box of another side, a marked small box
+    // shuts the player in: one such box can be placed last, two never.
+    {"OneBoxShutsThePlayerInLast", "#######\n#@----#\n#-AF--#\n#-AE--#\n#-----#\n#######\n"},
+    {"UnsolvableTwoBoxesShutThePlayerIn", "#######\n#@----#\n#-AF--#\n#-AF--#\n#-----#\n#######\n"},
     // The only way to the target leads through a plain large box that opens
     // onto a wall: it never moves, and nothing gets past it.
     {"UnsolvableBehindAFrozenBox", "#######\n#@--E-#\n###a###\n#A----#\n#######\n"},
