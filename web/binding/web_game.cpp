@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -43,12 +44,20 @@ bool IsPlainFileName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
 }
 
+// The module's file system holds names of NAME_MAX (255) bytes at most, as
+// the systems the files come from do.
+bool IsKeptFileName(const std::string& name) {
+    return IsPlainFileName(name) && name.size() < PuzzlePathCapacity && name.size() <= NAME_MAX;
+}
+
 // The open-file dialog refuses a path longer than the game keeps, or no
 // file's name, and shows nothing; the page has no dialog, so it says why.
 void ShowNameRefused(WebDesktop& desktop, const std::string& name) {
     const std::string why =
         name.size() >= PuzzlePathCapacity
             ? "is longer than " + std::to_string(PuzzlePathCapacity - 1) + " bytes."
+        : name.size() > NAME_MAX
+            ? "is longer than " + std::to_string(NAME_MAX) + " bytes, the most a file name holds."
             : "is no file's own name: it is empty, holds a /, or is . or ..";
     const std::string text = "The name of the file\n" + name + "\n" + why;
     desktop.ShowMessage({text.c_str(), "File not opened", MessageIcon::Warning});
@@ -85,7 +94,7 @@ bool WebGame::OpenFile(const std::string& name, const std::string& bytes) {
         ShowNulRefused(desktop_, name);
         return false;
     }
-    if (!IsPlainFileName(name) || name.size() >= PuzzlePathCapacity) {
+    if (!IsKeptFileName(name)) {
         ShowNameRefused(desktop_, name);
         return false;
     }

@@ -172,6 +172,7 @@ test('a name the game cannot keep is refused before reading, with the reason', (
     const noName = 'is no file\'s own name: it is empty, holds a /, or is . or ..';
     const reasons = [
         [longName, 'is longer than 259 bytes.'],
+        [`${'n'.repeat(252)}.kvn`, 'is longer than 255 bytes, the most a file name holds.'],
         ['', noName],
         ['a/b.kvn', noName],
         ['..', noName],
