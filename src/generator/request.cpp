@@ -1,5 +1,7 @@
 #include "generator/request.h"
 
+#include <algorithm>
+
 #include "generator/puzzle_check.h"
 #include "model/game_state.h"
 
@@ -64,6 +66,11 @@ int StepsFor(const Request& request) {
 std::uint64_t MaxStatesFor(const Request& request) {
     if (request.maxStates > 0) return request.maxStates;
     return DefaultMaxStates;
+}
+
+std::uint64_t StartStatesFor(const Request& request) {
+    const std::uint64_t wanted = request.startStates > 0 ? request.startStates : DefaultStartStates;
+    return std::min(wanted, MaxStatesFor(request));
 }
 
 }  // namespace kelvarin::generator

@@ -18,6 +18,9 @@ struct Request {
     std::uint64_t seed = 1;
     int steps = 0;                // improvement steps per puzzle; 0 for DefaultSteps
     std::uint64_t maxStates = 0;  // configurations one room may reach; 0 for DefaultMaxStates
+    // Configurations a random room may reach to start a run from; 0 for
+    // DefaultStartStates. Rooms of many boxes seldom stay under the default.
+    std::uint64_t startStates = 0;
     // What a puzzle must keep, as `kelvarin-cli rate` measures it.
     double maxWalking = 0.65;  // walking share of the fewest-moves solution
     double minBranching = 0;
@@ -30,10 +33,13 @@ std::string RequestProblem(const Request& request);
 // twice more from the best of either.
 inline constexpr int DefaultSteps = 400;
 inline constexpr std::uint64_t DefaultMaxStates = 250'000;
+inline constexpr std::uint64_t DefaultStartStates = 50'000;
 
 // The steps and the states limit the request runs with, its zeros resolved.
 int StepsFor(const Request& request);
 std::uint64_t MaxStatesFor(const Request& request);
+// Never more than MaxStatesFor: a start must be a room the run may keep.
+std::uint64_t StartStatesFor(const Request& request);
 
 std::int64_t BoxCount(const Request& request);
 

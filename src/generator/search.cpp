@@ -26,8 +26,6 @@ constexpr int kCycle = 100;
 // present size are cut off early instead of holding up the whole step.
 constexpr std::uint64_t kStatesGrowth = 3;
 constexpr std::uint64_t kStatesFloor = 20'000;
-// Random rooms may store more: any solvable one is a start.
-constexpr std::uint64_t kStartStates = 50'000;
 
 // Phases of fresh starts are numbered apart from the steps.
 constexpr std::uint64_t kFreshPhase = 1ULL << 40;
@@ -108,7 +106,7 @@ class Run {
     bool Start(std::uint64_t phase = 0) {
         std::vector<Candidate> batch;
         for (int round = 0; round < kSeedBatches; ++round) {
-            const bool whole = EvaluateBatch(batch, std::min(maxStates_, kStartStates), [&](int i) {
+            const bool whole = EvaluateBatch(batch, StartStatesFor(setup_.request), [&](int i) {
                 Random random(CandidateSeed(phase, round * kBatch + i));
                 return RandomPuzzle(setup_.request, random);
             });

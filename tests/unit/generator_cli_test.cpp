@@ -146,8 +146,9 @@ TEST(CliGenerate, ReportsThePositionLimitThatStoppedIt) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err,
               "error: puzzle 1 of 1 was not found: in 3 runs no room was proven solvable, the "
-              "rooms having more positions than a proof may store (--max-states); try a smaller "
-              "--size, fewer boxes or more --max-states\n");
+              "rooms having more positions than a proof may store (--max-states; --start-states "
+              "for the rooms a run starts from); try a smaller --size, fewer boxes, more "
+              "--start-states or more --max-states\n");
     EXPECT_FALSE(fs::exists(out));
 }
 

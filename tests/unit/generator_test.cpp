@@ -176,6 +176,19 @@ TEST(Generator, NoPuzzleIsANearCopyOfAnotherOrOfThoseAvoided) {
     }
 }
 
+// Ten boxes in a small room reach thousands of configurations: a run
+// starts from such rooms only when allowed to store that many.
+TEST(Generator, ManyBoxesStartWithinTheStartingStates) {
+    Request request{.width = 6, .height = 6, .marked = 5, .steps = 2, .startStates = 10};
+    const GenerateResult cramped = Generate(request, {.threads = 8});
+    EXPECT_EQ(cramped.status, GenerateStatus::NotFound);
+    EXPECT_TRUE(cramped.positionLimit);
+    request.startStates = 0;
+    const GenerateResult roomy = Generate(request, {.threads = 8});
+    ASSERT_EQ(roomy.status, GenerateStatus::Done);
+    ExpectSound(request, roomy.puzzles.front());
+}
+
 TEST(Generator, AskingTooMuchOfASmallRoomIsNotFound) {
     const Request request{.width = 5, .height = 5, .marked = 1, .minMoves = 500, .steps = 5};
     const GenerateResult result = Generate(request, {.threads = 8});

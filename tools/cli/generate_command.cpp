@@ -129,7 +129,8 @@ std::string Shortfall(const generator::GenerateResult& result, const GenerateOpt
     if (result.positionLimit) {
         return part + " was not found: in " + std::to_string(generator::RunsPerPuzzle) +
                " runs no room was proven solvable, the rooms having more positions than a proof "
-               "may store (--max-states); try a smaller --size, fewer boxes or more --max-states";
+               "may store (--max-states; --start-states for the rooms a run starts from); try a "
+               "smaller --size, fewer boxes, more --start-states or more --max-states";
     }
     return part + " with at least " + std::to_string(options.request.minMoves) +
            " optimal moves was not found in " + std::to_string(generator::RunsPerPuzzle) +
@@ -213,6 +214,13 @@ void AddGenerateCommand(CLI::App& app) {
                      "box configurations one room may reach, and positions its rating may "
                      "store (0 for " +
                          std::to_string(generator::DefaultMaxStates) + ")")
+        ->transform(WholeNumber<std::uint64_t>())
+        ->capture_default_str();
+    command
+        ->add_option("--start-states", request.startStates,
+                     "box configurations a random room may reach to start from (0 for " +
+                         std::to_string(generator::DefaultStartStates) +
+                         "; never more than --max-states)")
         ->transform(WholeNumber<std::uint64_t>())
         ->capture_default_str();
     command
