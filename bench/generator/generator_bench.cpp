@@ -20,13 +20,14 @@ namespace {
 //
 //   build/native/bench/generator/generator_bench --benchmark_counters_tabular=true
 //
-// With KELVARIN_GENERATE_THREADS=3 on 16 cores shared with other work (load
-// about 40 to 80), 60 s each: 6x6 (1 pair, 1 plain small) 13 box moves,
-// walking 0.52, branching 1.70; 8x8 (2 pairs, 1 plain) 42 box moves, walking
-// 0.55, branching 1.30, 5.1 choices per decision; 10x10 (1 pair, 1 plain) 38,
-// 0.50, 1.30; 12x12 (1 pair, 1 plain) 42, 0.48, 1.30; 16x16 (1 pair, 1 plain),
-// 16x16 and 20x20 (5 pairs): nothing within the minute, every room of 5 pairs
-// having more configurations than a room may reach.
+// With KELVARIN_GENERATE_THREADS=2 on 15 cores shared with other work (load
+// about 25 to 40), 60 s each: 6x6 (1 pair, 1 plain small) 13 box moves,
+// walking 0.52, branching 1.70; 6x6 (5 pairs) 33 box moves, walking 0.49,
+// branching 1.32, 3.0 choices per decision; 10x10 (1 pair, 1 plain) 38, 0.50,
+// 1.30; 12x12 (1 pair, 1 plain) 32, 0.51, 1.41; 8x8 (2 pairs, 1 plain) and
+// 16x16 (1 pair, 1 plain) nothing within the minute at that load; 16x16 and
+// 20x20 (5 pairs) nothing, every room of 5 pairs having more configurations
+// than a room may reach (so too in 9 minutes on 2 threads at 16x16).
 double SearchSeconds() {
     const char* text = std::getenv("KELVARIN_GENERATE_SECONDS");
     return text ? std::atof(text) : 60.0;
@@ -69,6 +70,7 @@ void BM_MeasuresInFixedTime(benchmark::State& state) {
 BENCHMARK(BM_MeasuresInFixedTime)
     ->ArgNames({"size", "marked", "plainSmall"})
     ->Args({6, 1, 1})
+    ->Args({6, 5, 0})
     ->Args({8, 2, 1})
     ->Args({10, 1, 1})
     ->Args({12, 1, 1})
