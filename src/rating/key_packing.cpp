@@ -9,13 +9,16 @@ KeyPacking::KeyPacking(const solver::Layout& layout, int fields) {
     int word = 0;
     for (int f = 0; f < fields; ++f) {
         Field field;
-        field.radix = layout.radix[static_cast<std::size_t>(f)];
-        field.divide = solver::FastDivide(field.radix);
+        // Each box its own digit, whether or not the solver ranks a kind's
+        // boxes as a set.
+        field.radix = layout.radix[0];
         if (f > 0) {
-            const int kind = layout.kindOf[static_cast<std::size_t>(f)];
-            field.digitOf = layout.digitOfCell[static_cast<std::size_t>(kind)].data();
-            field.cellOf = layout.cellOfDigit[static_cast<std::size_t>(kind)].data();
+            const auto kind = static_cast<std::size_t>(layout.kindOf[static_cast<std::size_t>(f)]);
+            field.radix = static_cast<std::uint32_t>(layout.cellOfDigit[kind].size());
+            field.digitOf = layout.digitOfCell[kind].data();
+            field.cellOf = layout.cellOfDigit[kind].data();
         }
+        field.divide = solver::FastDivide(field.radix);
         // A word holds digits while the product of their radixes fits.
         if (room < field.radix) {
             ++word;

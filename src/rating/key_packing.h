@@ -11,7 +11,8 @@ namespace kelvarin::rating {
 // A configuration's cells as the solver's digits (the player's cell, then
 // each box's digit for its kind), packed into as few 64-bit words as fit
 // them: each word a mixed-radix number of consecutive fields, the first
-// field lowest. A configuration that fits one word is the solver's key.
+// field lowest: the solver's key where that fits one word and the solver
+// ranks no kind's boxes as a set.
 class KeyPacking {
   public:
     // The first `fields` fields of the layout; none packs into one zero word.
