@@ -78,6 +78,19 @@ TEST(Rating, CountsUnreachableFloorAsWall) {
     EXPECT_DOUBLE_EQ(result.measures.floorShare, 3.0 / 5);
 }
 
+// Eleven identical plain boxes: keys too wide for one word unless the
+// solver ranks them as a set, while the listing gives each box its digit.
+// The counts are those of the listing that kept every configuration's
+// moves.
+TEST(Rating, ListsIdenticalBoxesTheSolverRanksAsASet) {
+    const RateResult result =
+        RateOf(*FromText("#########\n#@G-C-ee#\n#ee-ee-e#\n#-e--e--#\n#e-ee-e-#\n#########\n"));
+    ASSERT_EQ(result.outcome, solver::Outcome::Solved);
+    EXPECT_EQ(result.measures.configurations, 291u);
+    EXPECT_EQ(result.measures.solvableConfigurations, 223u);
+    EXPECT_EQ(result.measures.boxMoves, 2);
+}
+
 TEST(Rating, UnsolvableAndLimits) {
     // A small box open to the wall can never be entered.
     EXPECT_EQ(RateOf(*FromText("######\n#@HC-#\n######\n")).outcome, solver::Outcome::Unsolvable);
