@@ -109,7 +109,7 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// The built-ins but 11 (whose configurations outgrow the default memory),
+// The built-ins but 11 (whose 132 million configurations take minutes to list),
 // measured independently, have these medians: the yardstick the generated
 // puzzles are held to. The fewest box moves are the solver's too.
 TEST(Rating, BuiltinMediansMatchTheYardstick) {
