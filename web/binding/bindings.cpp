@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/game_commands.h"
 #include "app/select_puzzle.h"
 #include "js_values.h"
 #include "model/completion.h"
@@ -92,6 +93,14 @@ val SolverPosition(const WebGame& web) {
     return result;
 }
 
+// The position before the first applied move, as the editor's module
+// takes it.
+val StartPosition(const WebGame& web) {
+    auto start = std::make_unique<GameState>(web.Game());
+    RestartGame(*start);
+    return PositionValue(*start);
+}
+
 int CurrentPuzzle(const WebGame& game) { return game.State().currentPuzzle; }
 
 int HistoryPosition(const WebGame& game) { return game.Game().historyPosition; }
@@ -166,6 +175,7 @@ EMSCRIPTEN_BINDINGS(kelvarin) {
         .function("recordedHistory", &WebRecordedHistory)
         .function("boardBytes", &BoardBytes)
         .function("solverPosition", &SolverPosition)
+        .function("startPosition", &StartPosition)
         .function("walkPath", &WebWalkPath);
 
     function("acceptedPuzzleNumber", &AcceptedNumber);

@@ -29,10 +29,12 @@ function fileStem(text) {
 }
 
 export class Editor {
-    // modes: {play({testing}), edit()}; playDrawing(name, bytes) sets a
-    // file's text up in the game from its start, false if it cannot.
-    constructor({kelvarin, game, root, playDrawing, modes}) {
+    // kelvarin is the game's module, drawings the editor's; modes:
+    // {play({testing}), edit()}; playDrawing(name, bytes) sets a file's
+    // text up in the game from its start, false if it cannot.
+    constructor({kelvarin, drawings, game, root, playDrawing, modes}) {
         this.kelvarin = kelvarin;
+        this.drawings = drawings;
         this.game = game;
         this.playDrawing = playDrawing;
         this.modes = modes;
@@ -40,12 +42,12 @@ export class Editor {
         root.innerHTML = editorMarkup;
         this.element = (selector) => root.querySelector(selector);
 
-        this.pieces = editorPieces(kelvarin);
+        this.pieces = editorPieces(drawings);
         this.codes = pieceCodes(this.pieces);
         this.chosen = this.codes.wall;
-        this.picture = new kelvarin.WebDrawing();
+        this.picture = new drawings.WebDrawing();
         this.drawing =
-            new Drawing(this.codes, {minSide: kelvarin.DRAWING_MIN_SIDE, maxSide: boardSize});
+            new Drawing(this.codes, {minSide: drawings.DRAWING_MIN_SIDE, maxSide: boardSize});
         this.store = new DrawingStore(pageStorage(), this.pieces, boardSize);
         this.facts = null;
         this.factsView = new FactsView(this.element('#editor-facts'));
@@ -123,7 +125,7 @@ export class Editor {
 
     // Every piece drawn once by the game's module, side by side.
     paletteTiles() {
-        const strip = new this.kelvarin.WebDrawing();
+        const strip = new this.drawings.WebDrawing();
         const squares = strip.squares();
         for (const piece of this.pieces) squares[piece.code] = piece.code;
         strip.setSize(this.pieces.length, 1);
@@ -168,7 +170,7 @@ export class Editor {
 
     turnAtCursor() {
         const {row, col} = this.board.cursor;
-        const turned = this.kelvarin.turnedBox(this.drawing.at(row, col));
+        const turned = this.drawings.turnedBox(this.drawing.at(row, col));
         this.change(() => this.drawing.place(row, col, turned));
     }
 
@@ -229,7 +231,7 @@ export class Editor {
         button('share').disabled = !this.facts.readable;
         const across = (length) => ({
             grow: length < boardSize,
-            shrink: length > this.kelvarin.DRAWING_MIN_SIDE,
+            shrink: length > this.drawings.DRAWING_MIN_SIDE,
         });
         const rows = across(this.drawing.height);
         const cols = across(this.drawing.width);
@@ -301,7 +303,7 @@ export class Editor {
             this.factsView.showProof(
                 'unknown', `Solvable: a solution of ${answer.moves} moves, not proven fewest.`);
         } else if (answer.outcome === 'solved') {
-            const boxMoves = this.kelvarin.boxMoveCount(answer.solution);
+            const boxMoves = this.drawings.boxMoveCount(answer.solution);
             this.factsView.showProof(
                 'solvable',
                 `Solvable in ${answer.moves} moves at the fewest, ${boxMoves} of them box moves ` +
@@ -385,7 +387,7 @@ export class Editor {
     // --- Starting points -----------------------------------------------
 
     fromGame() {
-        this.picture.takeStartOf(this.game);
+        this.picture.takeBoard(this.game.startPosition());
         this.drawing.load(this.picture.squares(), this.picture.width(), this.picture.height());
         this.changed();
         this.focusBoard();
@@ -410,7 +412,7 @@ export class Editor {
         const side = (selector) => {
             const input = this.element(selector);
             const value = Number(input.value);
-            const {ROOM_MIN_SIDE: min, ROOM_MAX_SIDE: max} = this.kelvarin;
+            const {ROOM_MIN_SIDE: min, ROOM_MAX_SIDE: max} = this.drawings;
             if (!Number.isInteger(value) || value < min || value > max) {
                 this.say(`A room is ${min} to ${max} squares a side.`);
                 input.focus();

@@ -3,6 +3,12 @@
 import {wasEditing} from './editor_store.js';
 import {openedFromLink} from './links.js';
 
+// The drawing's module, which the game's first board does without.
+async function editorModule() {
+    const {default: createEditor} = await import('./kelvarin-editor.js');
+    return createEditor();
+}
+
 let editor = null;
 let loading = null;
 
@@ -55,10 +61,12 @@ export function wireEditor({kelvarin, game, playDrawing}) {
             document.getElementById('board')?.focus?.({preventScroll: true});
         },
         async edit() {
-            loading ??= import('./editor.js').then(({Editor}) => {
-                editor = new Editor({kelvarin, game, root, playDrawing, modes});
-                root.dataset.ready = 'true';
-            });
+            loading ??= Promise.all([import('./editor.js'), editorModule()])
+                            .then(([{Editor}, drawings]) => {
+                                editor = new Editor(
+                                    {kelvarin, drawings, game, root, playDrawing, modes});
+                                root.dataset.ready = 'true';
+                            });
             await loading;
             testing.hidden = true;
             showMode('edit');

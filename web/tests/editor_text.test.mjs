@@ -12,9 +12,9 @@ import {test} from 'node:test';
 import {boardSize, Drawing} from '../page/editor_model.js';
 import {editorPieces, pieceCodes} from '../page/editor_pieces.js';
 
-import {cliPath, nodeModulePath} from './paths.mjs';
+import {cliPath, nodeEditorPath} from './paths.mjs';
 
-const kelvarin = await createRequire(import.meta.url)(nodeModulePath)();
+const kelvarin = await createRequire(import.meta.url)(nodeEditorPath)();
 const pieces = editorPieces(kelvarin);
 const codes = pieceCodes(pieces);
 

@@ -1,5 +1,7 @@
 // What the page's editor sees of the game: the drawing, its facts as the
-// game reads its file text, and the pieces a file can hold.
+// game reads its file text, and the pieces a file can hold. A module of its
+// own, loaded when the editor first opens, so that the first board neither
+// fetches nor registers any of it.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -12,7 +14,6 @@
 #include "model/move_kind.h"
 #include "puzzles/puzzle_chars.h"
 #include "web_drawing.h"
-#include "web_game.h"
 
 namespace kelvarin::web {
 namespace {
@@ -69,7 +70,12 @@ std::string OpenText(WebDrawing& drawing, const std::string& bytes) {
     return std::string(PuzzleFileResultText(drawing.OpenText(bytes)));
 }
 
-void TakeStartOf(WebDrawing& drawing, const WebGame& game) { drawing.TakeStartOf(game.Game()); }
+// A position from the game's module, which shares no objects with this one;
+// a value that is no whole board changes nothing.
+void TakeBoard(WebDrawing& drawing, const val& position) {
+    const auto game = GameFromPosition(position);
+    if (game) drawing.TakeBoard(*game);
+}
 
 // The character the file writer puts for a code: a one-square drawing
 // written out.
@@ -131,7 +137,7 @@ EMSCRIPTEN_BINDINGS(kelvarin_editor) {
         .function("readPosition", &ReadPosition)
         .function("readSquares", &ReadSquares)
         .function("openText", &OpenText)
-        .function("takeStartOf", &TakeStartOf);
+        .function("takeBoard", &TakeBoard);
 
     function("editorPieces", &EditorPieces);
     function("turnedBox", &TurnedBoxCode);

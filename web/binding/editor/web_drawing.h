@@ -10,8 +10,6 @@
 
 namespace kelvarin::web {
 
-class WebGame;
-
 inline constexpr int DrawingMinSide = 1;
 inline constexpr int DrawingMaxSide = BoardSize;
 
@@ -41,16 +39,14 @@ class WebDrawing {
     // them; a file the reader refuses changes nothing.
     PuzzleFileResult OpenText(std::string_view bytes);
 
-    // The drawing becomes the start of the game's puzzle: the position
-    // before the first applied move.
-    void TakeStartOf(const GameState& game);
+    // The drawing becomes the board of a position, such as the start of
+    // the game's puzzle.
+    void TakeBoard(const GameState& game);
 
     BoardPicture::Area UpdatePicture() { return picture_.Update(*drawing_); }
     const BoardPicture& Picture() const { return picture_; }
 
   private:
-    void TakeBoard(const GameState& game);
-
     std::unique_ptr<GameState> drawing_;
     std::unique_ptr<GameState> read_;
     BoardPicture picture_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/game_commands.h"
 #include "model/cell_content.h"
 
 namespace kelvarin::web {
@@ -29,12 +28,6 @@ PuzzleFileResult WebDrawing::OpenText(std::string_view bytes) {
     const PuzzleFileResult result = ParsePuzzleText(*game, bytes);
     if (result == PuzzleFileResult::Loaded) TakeBoard(*game);
     return result;
-}
-
-void WebDrawing::TakeStartOf(const GameState& game) {
-    auto start = std::make_unique<GameState>(game);
-    RestartGame(*start);
-    TakeBoard(*start);
 }
 
 void WebDrawing::TakeBoard(const GameState& game) {
