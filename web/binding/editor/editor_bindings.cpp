@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <string>
 
+#include "../js_values.h"
 #include "generator/puzzle_check.h"
-#include "js_values.h"
 #include "model/cell_content.h"
 #include "model/move_kind.h"
 #include "puzzles/puzzle_chars.h"

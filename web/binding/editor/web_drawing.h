@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "board_picture.h"
+#include "../board_picture.h"
 #include "drawing_facts.h"
 #include "model/game_state.h"
 #include "puzzles/puzzle_file.h"
