@@ -37,13 +37,10 @@ class PositionTable {
     // memory.
     bool Allocate(std::size_t capacity, std::size_t reserve = 0) {
         Free();
-        if (reserve > capacity) {
-            slots_ = static_cast<std::uint64_t*>(ReserveZeroed(BytesFor(reserve)));
-            reserved_ = slots_ != nullptr ? reserve : 0;
-        }
-        if (slots_ == nullptr) {
-            slots_ = static_cast<std::uint64_t*>(AllocateZeroed(BytesFor(capacity)));
-        }
+        bool grows = false;
+        slots_ = static_cast<std::uint64_t*>(
+            AllocateTable(BytesFor(capacity), BytesFor(reserve), grows));
+        reserved_ = grows ? reserve : 0;
         capacity_ = slots_ != nullptr ? capacity : 0;
         return slots_ != nullptr;
     }

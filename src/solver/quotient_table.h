@@ -72,13 +72,10 @@ class QuotientTable {
 
     bool Allocate(std::size_t capacity, std::size_t reserve = 0) {
         Free();
-        if (reserve > capacity) {
-            slots_ = static_cast<std::uint64_t*>(ReserveZeroed(BytesFor(reserve)));
-            reserved_ = slots_ != nullptr ? reserve : 0;
-        }
-        if (slots_ == nullptr) {
-            slots_ = static_cast<std::uint64_t*>(AllocateZeroed(BytesFor(capacity)));
-        }
+        bool grows = false;
+        slots_ = static_cast<std::uint64_t*>(
+            AllocateTable(BytesFor(capacity), BytesFor(reserve), grows));
+        reserved_ = grows ? reserve : 0;
         capacity_ = slots_ != nullptr ? capacity : 0;
         shape_ = ShapeOf(capacity_);
         return slots_ != nullptr;
@@ -164,16 +161,7 @@ class QuotientTable {
 
     // As Insert, safe against other threads inserting at the same time.
     bool InsertShared(Key key, int tag, std::size_t home) {
-        const Uint128 hash = Hash(key);
-        std::uint64_t wanted = Word(hash, 0, tag);
-        for (std::size_t i = home, distance = 0;; i = Next(i), ++distance, wanted += kStep) {
-            if (distance > shape_.farthest) return Overflow(hash, tag);
-            std::atomic_ref<std::uint64_t> slot(slots_[i]);
-            std::uint64_t seen = slot.load(std::memory_order_acquire);
-            if (seen == 0 && slot.compare_exchange_strong(seen, wanted, std::memory_order_acq_rel))
-                return true;
-            if (Same(seen, wanted)) return false;
-        }
+        return PlaceShared(Hash(key), tag, home);
     }
 
     // The tag stored with the key, or -1 when it is absent.
@@ -304,9 +292,11 @@ class QuotientTable {
         }
     }
     bool PlaceShared(Uint128 hash, int tag) {
+        return PlaceShared(hash, tag, HomeOf(hash, capacity_));
+    }
+    bool PlaceShared(Uint128 hash, int tag, std::size_t home) {
         std::uint64_t wanted = Word(hash, 0, tag);
-        for (std::size_t i = HomeOf(hash, capacity_), distance = 0;;
-             i = Next(i), ++distance, wanted += kStep) {
+        for (std::size_t i = home, distance = 0;; i = Next(i), ++distance, wanted += kStep) {
             if (distance > shape_.farthest) return Overflow(hash, tag);
             std::atomic_ref<std::uint64_t> slot(slots_[i]);
             std::uint64_t seen = slot.load(std::memory_order_acquire);

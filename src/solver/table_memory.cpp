@@ -56,6 +56,17 @@ void* ReserveZeroed(std::size_t bytes) {
     return nullptr;
 }
 
+void* AllocateTable(std::size_t bytes, std::size_t reserveBytes, bool& reserved) {
+    reserved = false;
+    if (reserveBytes > bytes) {
+        if (void* block = ReserveZeroed(reserveBytes)) {
+            reserved = true;
+            return block;
+        }
+    }
+    return AllocateZeroed(bytes);
+}
+
 std::size_t ReservableBytes() {
 #if defined(__linux__)
     const long pages = sysconf(_SC_PHYS_PAGES);

@@ -16,6 +16,11 @@ void FreeZeroed(void* block, std::size_t bytes);
 // cannot promise that; freed with FreeZeroed.
 void* ReserveZeroed(std::size_t bytes);
 
+// A table's zeroed block of `bytes`, or, where `reserveBytes` is larger
+// and the system allows it, address space of that many to grow in (then
+// `reserved` is set); nullptr when there is no memory. Freed with FreeZeroed.
+void* AllocateTable(std::size_t bytes, std::size_t reserveBytes, bool& reserved);
+
 // The most a reservation should span: the machine's memory, or 0 where the
 // system does not say.
 std::size_t ReservableBytes();
