@@ -13,6 +13,13 @@
 
 namespace kelvarin::solver {
 
+// Where a table that grows in place puts old slot `at`: the slots keep
+// their order, spread evenly over the new capacity.
+inline std::size_t ScaledSlot(std::size_t at, std::size_t oldCapacity, std::size_t capacity) {
+    if (at == oldCapacity) return capacity;
+    return static_cast<std::size_t>(static_cast<Uint128>(at) * capacity / oldCapacity);
+}
+
 // Open addressing with linear probing over one flat block of words; a slot
 // is empty while its last word is 0. Nothing is allocated per position.
 // Insert is for one thread; InsertShared may run on many threads at once,
@@ -91,8 +98,7 @@ class PositionTable {
     }
     // The first new slot of the range starting at old slot `at`.
     std::size_t Scaled(std::size_t at, std::size_t oldCapacity) const {
-        if (at == oldCapacity) return capacity_;
-        return static_cast<std::size_t>(static_cast<Uint128>(at) * capacity_ / oldCapacity);
+        return ScaledSlot(at, oldCapacity, capacity_);
     }
     void MoveDown(std::size_t begin, std::size_t end, std::size_t oldCapacity,
                   std::vector<Entry>& aside) {

@@ -122,8 +122,7 @@ class QuotientTable {
         return old;
     }
     std::size_t Scaled(std::size_t at, std::size_t oldCapacity) const {
-        if (at == oldCapacity) return capacity_;
-        return static_cast<std::size_t>(static_cast<Uint128>(at) * capacity_ / oldCapacity);
+        return ScaledSlot(at, oldCapacity, capacity_);
     }
     void MoveDown(std::size_t begin, std::size_t end, std::size_t oldCapacity,
                   std::vector<Entry>& aside) {
