@@ -493,24 +493,28 @@ TEST(Solver, ReportsProgressAndCanBeCancelledFromIt) {
         std::vector<solver::Progress> reports;
         const int before = ThreadsNow();
         int during = 0;
-        bool onCaller = false;
+        bool onCaller = true;
         const std::thread::id caller = std::this_thread::get_id();
         SolveOptions options{.order = SearchOrder::Blind, .threads = threads, .cancel = &cancel};
+        // Threads start only once a level is large enough to share out, which
+        // a slow build may not have reached by the first report.
         options.onProgress = [&](const solver::Progress& progress) {
             reports.push_back(progress);
+            onCaller = onCaller && std::this_thread::get_id() == caller;
+            if (progress.expanded < 100'000) return;
             during = ThreadsNow();
-            onCaller = std::this_thread::get_id() == caller;
             cancel = true;
         };
         const auto result = solver::Solve(*game, options);
         EXPECT_EQ(result.stop, Stop::Cancelled);
-        ASSERT_EQ(reports.size(), 1u);
+        ASSERT_FALSE(reports.empty());
         EXPECT_TRUE(onCaller);
         EXPECT_EQ(during, threads == 1 ? before : before + threads - 1);
-        EXPECT_GT(reports[0].states, 0u);
-        EXPECT_GT(reports[0].expanded, 0u);
-        EXPECT_GT(reports[0].seconds, 0.0);
-        EXPECT_GT(reports[0].memoryBytes, 0u);
+        const solver::Progress& last = reports.back();
+        EXPECT_GE(last.expanded, 100'000u);
+        EXPECT_GT(last.states, 0u);
+        EXPECT_GT(last.seconds, 0.0);
+        EXPECT_GT(last.memoryBytes, 0u);
     }
 }
 
