@@ -12,6 +12,8 @@
 // and a count before a character repeats it. Moves use the game's letters,
 // with counts the same way. Everything is left as it is in an address.
 
+import {historyCapacity, isMoveLetter} from './move_text.js';
+
 const textToLink = {
     '#': '.',
     '-': '-',
@@ -24,7 +26,6 @@ const linkToText = {
     '_': '@'
 };
 const boxLetters = /^[a-hA-H]$/;
-const moveLetters = /^[udlrUDLRNSWE]$/;
 // Used for a puzzle text opened from a link that names none.
 export const defaultLinkName = 'linked.kvn';
 
@@ -104,8 +105,8 @@ export function decodePuzzleText(encoded) {
 
 export function encodeMoves(moves) { return packRuns(Array.from(moves)); }
 
-export function decodeMoves(encoded, limit = 30000) {
-    return unpackRuns(encoded, (character) => moveLetters.test(character), limit);
+export function decodeMoves(encoded, limit = historyCapacity) {
+    return unpackRuns(encoded, isMoveLetter, limit);
 }
 
 // A puzzle's place in an address, moves optional:

@@ -6,6 +6,8 @@
 // record is set aside under a key of its own, and another tab's progress
 // is merged in, both when it writes and before this tab writes.
 
+import {historyCapacity, isMoveText} from './move_text.js';
+
 export const storageKey = 'kelvarin-progress';
 export const damagedKeyPrefix = 'kelvarin-progress-damaged-';
 const version = 2;
@@ -26,15 +28,14 @@ export function textToBytes(text) {
 
 const emptyData = () => ({version, solved: {}, positions: {}, current: null});
 const isRecord = (value) => typeof value === 'object' && value !== null && !Array.isArray(value);
-const isCount = (value) => Number.isInteger(value) && value >= 0 && value <= 30000;
+const isCount = (value) => Number.isInteger(value) && value >= 0 && value <= historyCapacity;
 const isId = (value) => typeof value === 'string' && /^(builtin|collection|file):./.test(value);
-const moveText = /^[udlrUDLRNSWE]*$/;
 
 function validPosition(position) {
     if (!isRecord(position)) return false;
     const {history, position: applied, text, at} = position;
-    return typeof history === 'string' && history.length <= 30000 && moveText.test(history) &&
-        isCount(applied) && applied <= history.length &&
+    return typeof history === 'string' && history.length <= historyCapacity &&
+        isMoveText(history) && isCount(applied) && applied <= history.length &&
         (text === undefined || typeof text === 'string') &&
         (at === undefined || Number.isFinite(at));
 }
