@@ -72,7 +72,7 @@ test('the built page has a brotli copy of each file that shrinks', async () => {
     const server = await serveFolder(pageDir);
     try {
         for (const name
-                 of ['index.html', 'main.js', 'kelvarin.wasm', 'style.css', 'collection.json',
+                 of ['index.html', 'wiring.js', 'kelvarin.wasm', 'editor.css', 'collection.json',
                      'sw.js']) {
             const answer = await get(`${server.url}${name}`, {'accept-encoding': 'br'});
             assert.equal(answer.headers['content-encoding'], 'br', name);
