@@ -79,10 +79,7 @@ class GrowingTable {
             const auto wanted =
                 static_cast<std::size_t>(static_cast<double>(stored + 4 * headroom) / kMaxLoad);
             const auto start = std::chrono::steady_clock::now();
-            // By a third at least: a table at most a quarter larger than
-            // it must be, for each entry moved about three times.
-            const bool grown =
-                Grow(std::max(wanted, table_.Capacity() + table_.Capacity() / 3), workers);
+            const bool grown = Grow(std::max(wanted, table_.Capacity() + Step()), workers);
             growthSeconds_ +=
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (!grown) return false;
@@ -94,6 +91,22 @@ class GrowingTable {
   private:
     // Slots moved between two looks at the limits during a growth.
     static constexpr std::size_t kSlotsPerCheck = std::size_t{1} << 16;
+    // Below this a table doubles: a small search then moves each entry
+    // about twice rather than four times, and what the slack costs stays
+    // small beside the memory allowed.
+    static constexpr std::size_t kDoublingBytes = std::size_t{8} << 20;
+
+    // The slots added at least by a growth. By a third past kDoublingBytes,
+    // or where doubling would pass the memory allowed: a table at most a
+    // quarter larger than it must be, for each entry moved about three
+    // times more.
+    std::size_t Step() const {
+        const std::size_t capacity = table_.Capacity();
+        const bool doubles =
+            Table::BytesFor(capacity) < kDoublingBytes &&
+            watch_.MemoryBesidesTable() + Table::BytesFor(2 * capacity) <= watch_.MemoryBudget();
+        return doubles ? capacity : capacity / 3;
+    }
 
     static std::size_t Limit(std::size_t capacity) {
         return static_cast<std::size_t>(kMaxLoad * static_cast<double>(capacity));
