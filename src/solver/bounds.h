@@ -98,10 +98,12 @@ class RemainingBounds {
     RemainingBounds(const Region& region, const Layout& layout);
 
     // What a position's children share: its unplaced boxes' walk costs.
+    // The boxes' entries are read only below `boxes`, and are left
+    // unset beyond it: a move's bounds set up one of these.
     struct Parent {
         int boxes = 0;
-        std::array<std::uint16_t, kMaxBoxes> cell{};
-        std::array<std::uint32_t, kMaxBoxes> tail{};  // the walk on from that box, + 1
+        std::array<std::uint16_t, kMaxBoxes> cell;
+        std::array<std::uint32_t, kMaxBoxes> tail;  // the walk on from that box, + 1
         Bound match;
         bool hopeless = false;
     };
@@ -141,14 +143,15 @@ class RemainingBounds {
     Bound Of(const Cells& cells, const std::uint8_t* content) const;
 
   private:
-    // The marked small boxes, the unplaced ones first.
+    // The marked small boxes, the unplaced ones first; as in Parent, the
+    // boxes' entries are set and read below `count` only.
     struct Marked {
         int count = 0;
         int unplaced = 0;
-        std::array<std::uint16_t, kMaxBoxes> cell{};
-        std::array<std::uint8_t, kMaxBoxes> side{};
-        std::array<std::int8_t, kMaxBoxes> placedIn{};  // the large box's open side, or -1
-        Memo::Signature signature{};                    // of the first Memo::kBoxes fields
+        std::array<std::uint16_t, kMaxBoxes> cell;
+        std::array<std::uint8_t, kMaxBoxes> side;
+        std::array<std::int8_t, kMaxBoxes> placedIn;  // the large box's open side, or -1
+        Memo::Signature signature{};                  // of the first Memo::kBoxes fields
     };
     // sideOfLarge(cell): the open side of the marked large box on the cell
     // where the small box of that cell stands, or -1.
