@@ -1,51 +1,20 @@
 #include "web_game.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
 #include <climits>
-#include <cstdio>
 #include <string>
+#include <utility>
+
+#include "kept_files.h"
 
 namespace kelvarin::web {
 namespace {
-
-// The opened files, in the module's memory file system; the working folder,
-// so that a file's path is its name and the title shows the name.
-constexpr char FilesFolder[] = "/files";
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-std::optional<std::string> ReadFile(const std::string& path) {
-    const File file(std::fopen(path.c_str(), "rb"));
-    if (!file) return std::nullopt;
-    std::string bytes;
-    std::array<char, 4096> chunk;
-    std::size_t count = 0;
-    while ((count = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0) {
-        bytes.append(chunk.data(), count);
-    }
-    return bytes;
-}
-
-// The file is made anew: the module's file system (emscripten's WASMFS)
-// does not shorten a file that is opened for writing.
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::remove(path.c_str());
-    const File file(std::fopen(path.c_str(), "wb"));
-    if (file) std::fwrite(bytes.data(), 1, bytes.size(), file.get());
-}
 
 bool IsPlainFileName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
 }
 
-// The module's file system holds names of NAME_MAX (255) bytes at most, as
-// the systems the files come from do.
+// A kept file's name is of NAME_MAX (255) bytes at most, as on the systems
+// the files come from.
 bool IsKeptFileName(const std::string& name) {
     return IsPlainFileName(name) && name.size() < PuzzlePathCapacity && name.size() <= NAME_MAX;
 }
@@ -77,8 +46,6 @@ void ShowNulRefused(WebDesktop& desktop, const std::string& name) {
 }  // namespace
 
 WebGame::WebGame() : game_(std::make_unique<GameState>()), shell_(*game_, state_, desktop_) {
-    mkdir(FilesFolder, 0755);
-    chdir(FilesFolder);
     shell_.Start();
 }
 
@@ -98,17 +65,17 @@ bool WebGame::OpenFile(const std::string& name, const std::string& bytes) {
         ShowNameRefused(desktop_, name);
         return false;
     }
-    const std::optional<std::string> before = ReadFile(name);
-    WriteFile(name, bytes);
+    std::optional<std::string> before = KeptFile(name);
+    KeepFile(name, bytes);
     desktop_.AnswerChosenFile(name);
     const std::optional<PuzzleFileResult> result = shell_.Open();
     desktop_.ForgetAnswers();
     const bool loaded = result == PuzzleFileResult::Loaded && name == state_.puzzleFilePath.data();
     if (!loaded) {
         if (before) {
-            WriteFile(name, *before);
+            KeepFile(name, std::move(*before));
         } else {
-            std::remove(name.c_str());
+            ForgetFile(name);
         }
     }
     return loaded;

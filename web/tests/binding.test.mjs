@@ -165,6 +165,31 @@ test('a file that does not load keeps the game and the text Reload reads', () =>
     game.delete();
 });
 
+// The module keeps the opened files itself; the game reads them through
+// the C library in pieces, and may stop before the end.
+test('a kept file reads whole across many reads, and up to where the game stops', () => {
+    const plain = readFileSync(path.join(fixtures, 'crlf-boxes.kvn'), 'latin1');
+    const opened = gameWithFile(path.join(fixtures, 'crlf-boxes.kvn'));
+    const board = opened.state().board;
+    opened.delete();
+    const tooLarge = 'The file is too large to be a puzzle.';
+    const cases = [
+        ['each line past its NUL', plain.replaceAll('\r\n', `\0${'x'.repeat(3000)}\r\n`), null],
+        ['past its end-of-file byte', `${plain}\x1a${'#'.repeat(20000)}`, null],
+        ['over a mebibyte', `${plain}${'\r'.repeat(1 << 20)}`, tooLarge],
+    ];
+    for (const [what, text, notice] of cases) {
+        const game = new kelvarin.WebGame();
+        assert.equal(game.openFile('read.kvn', Buffer.from(text, 'latin1')), !notice, what);
+        const effects = game.takeEffects();
+        if (notice)
+            assert.match(effects.notices[0].text, new RegExp(`${notice}$`), what);
+        else
+            assert.deepEqual(game.state().board, board, what);
+        game.delete();
+    }
+});
+
 test('a name the game cannot keep is refused before reading, with the reason', () => {
     const game = new kelvarin.WebGame();
     const before = game.state();
