@@ -38,9 +38,12 @@ class PositionMoves {
 
     PositionMoves(const Region& region, const Layout& layout, const DeadBoxes& dead)
         : region_(region), layout_(layout), dead_(dead), moves_(Moves()) {
+        Key place = 1;
         for (int f = 0; f < layout.fields; ++f) {
             divide_[f] = FastDivide(layout.radix[f]);
             radix_[f] = layout.radix[f];
+            place_[f] = place;
+            place *= layout.radix[f];
             if (f == 0) continue;
             digitOf_[f] = layout.digitOfCell[layout.kindOf[f]].data();
             cellOf_[f] = layout.cellOfDigit[layout.kindOf[f]].data();
@@ -109,14 +112,9 @@ class PositionMoves {
                     child.tag = static_cast<std::uint8_t>(d);
                     break;
                 case Carries::SmallBox: {
-                    moved = cells;
-                    childCells = &moved;
-                    moved[0] = static_cast<std::uint16_t>(q);
-                    const int kind = KindOfBoxKey(SmallKeyOf(from), true);
-                    MoveBox(moved, kind, p, q);
-                    child.key = Encode(moved);
                     child.tag = static_cast<std::uint8_t>(DirectionCount + d);
-                    child.boxMove = true;
+                    if (child.tag == back) continue;
+                    const int kind = KindOfBoxKey(SmallKeyOf(from), true);
                     if (IsMarkedSmallKind(kind)) {
                         const int left = IsMarkedBoxKey(LargeKeyOf(from)) ? 0 : 1;
                         const int entered = IsMarkedBoxKey(LargeKeyOf(to)) ? 0 : 1;
@@ -126,23 +124,37 @@ class PositionMoves {
                             continue;
                         }
                     }
-                    break;
-                }
-                case Carries::LargeBox: {
                     moved = cells;
                     childCells = &moved;
                     moved[0] = static_cast<std::uint16_t>(q);
-                    MoveBox(moved, KindOfBoxKey(LargeKeyOf(from), false), p, q);
-                    if (SmallKeyOf(from) != 0) {
-                        const int kind = KindOfBoxKey(SmallKeyOf(from), true);
-                        MoveBox(moved, kind, p, q);
-                        if (IsMarkedSmallKind(kind) && !IsMarkedBoxKey(LargeKeyOf(from)) &&
-                            dead_.inLargeBox[kind][q]) {
-                            continue;
-                        }
-                    }
-                    child.key = Encode(moved);
+                    const Fields changed = MoveBox(moved, kind, p, q);
+                    child.key = ranked_ ? Encode(moved)
+                                        : Moved(key, cells, moved, changed) - static_cast<Key>(p) +
+                                              static_cast<Key>(q);
+                    child.boxMove = true;
+                    break;
+                }
+                case Carries::LargeBox: {
                     child.tag = static_cast<std::uint8_t>(2 * DirectionCount + d);
+                    if (child.tag == back) continue;
+                    const int small =
+                        SmallKeyOf(from) != 0 ? KindOfBoxKey(SmallKeyOf(from), true) : -1;
+                    if (small >= 0 && IsMarkedSmallKind(small) &&
+                        !IsMarkedBoxKey(LargeKeyOf(from)) && dead_.inLargeBox[small][q]) {
+                        continue;
+                    }
+                    moved = cells;
+                    childCells = &moved;
+                    moved[0] = static_cast<std::uint16_t>(q);
+                    const Fields large =
+                        MoveBox(moved, KindOfBoxKey(LargeKeyOf(from), false), p, q);
+                    child.key = key - static_cast<Key>(p) + static_cast<Key>(q);
+                    if (!ranked_) child.key = Moved(child.key, cells, moved, large);
+                    if (small >= 0) {
+                        const Fields inside = MoveBox(moved, small, p, q);
+                        if (!ranked_) child.key = Moved(child.key, cells, moved, inside);
+                    }
+                    if (ranked_) child.key = Encode(moved);
                     child.boxMove = true;
                     break;
                 }
@@ -185,11 +197,17 @@ class PositionMoves {
     }
 
   private:
-    void MoveBox(Cells& cells, int kind, int from, int to) const {
+    // The first and last field a box move changed the cell of.
+    using Fields = std::pair<int, int>;
+
+    // The box of the kind moved from one cell to another, the cells of the
+    // kind's boxes kept in order.
+    Fields MoveBox(Cells& cells, int kind, int from, int to) const {
         const int first = layout_.first[kind];
         const int last = layout_.first[kind + 1] - 1;
         int i = first;
         while (cells[i] != from) ++i;
+        const int was = i;
         cells[i] = static_cast<std::uint16_t>(to);
         while (i > first && cells[i - 1] > cells[i]) {
             std::swap(cells[i - 1], cells[i]);
@@ -199,6 +217,19 @@ class PositionMoves {
             std::swap(cells[i + 1], cells[i]);
             ++i;
         }
+        return {std::min(was, i), std::max(was, i)};
+    }
+
+    // The key of `after`, which differs from `before`, whose key is `key`,
+    // in the cells of the fields `changed` alone (the digits being
+    // unranked): each digit weighs the product of the radices below it.
+    Key Moved(Key key, const Cells& before, const Cells& after, Fields changed) const {
+        for (int f = changed.first; f <= changed.second; ++f) {
+            key += (static_cast<Key>(digitOf_[f][after[f]]) -
+                    static_cast<Key>(digitOf_[f][before[f]])) *
+                   place_[f];
+        }
+        return key;
     }
 
     Key Encode(const Cells& cells) const {
@@ -291,6 +322,7 @@ class PositionMoves {
     std::array<std::uint8_t, kMaxFields> addend_{};
     std::array<FastDivide, kMaxFields> divide_{};
     std::array<std::uint64_t, kMaxFields> radix_{};
+    std::array<Key, kMaxFields> place_{};  // the product of the radices below each field
     std::array<const std::int32_t*, kMaxFields> digitOf_{};  // of each box field's kind
     std::array<const std::uint16_t*, kMaxFields> cellOf_{};
     int fields_ = 0;
