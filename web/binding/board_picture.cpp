@@ -21,7 +21,7 @@ BoardPicture::Area BoardPicture::Update(const GameState& game) {
         const int cell = CellIndex(copy.dstY / TileSize, copy.dstX / TileSize);
         if (changed_[static_cast<std::size_t>(cell)]) CarryOut(copy, atlas_, picture_);
     });
-    CopyToRgba(area);
+    CopyChangedSquaresToRgba();
     drawn_ = game.board;
     allChanged_ = false;
     return area;
@@ -53,6 +53,19 @@ BoardPicture::Area BoardPicture::MarkChangedSquares(const Board& board) {
     if (bottom < 0) return {};
     return {left * TileSize, top * TileSize, (right - left + 1) * TileSize,
             (bottom - top + 1) * TileSize};
+}
+
+// Square by square: a walk changes two squares far apart, and the rest of
+// the area between them is in the RGBA as it was.
+void BoardPicture::CopyChangedSquaresToRgba() {
+    const int rows = picture_.height / TileSize;
+    const int cols = picture_.width / TileSize;
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            if (!changed_[static_cast<std::size_t>(CellIndex(row, col))]) continue;
+            CopyToRgba({col * TileSize, row * TileSize, TileSize, TileSize});
+        }
+    }
 }
 
 void BoardPicture::CopyToRgba(const Area& area) {

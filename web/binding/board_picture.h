@@ -31,6 +31,7 @@ class BoardPicture {
   private:
     void Resize(int width, int height);
     Area MarkChangedSquares(const Board& board);
+    void CopyChangedSquaresToRgba();
     void CopyToRgba(const Area& area);
 
     RgbImage atlas_ = AtlasImage();
