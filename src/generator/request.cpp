@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "generator/chambers.h"
 #include "generator/puzzle_check.h"
 #include "model/game_state.h"
 
@@ -55,6 +56,15 @@ std::string RequestProblem(const Request& request) {
     if (!(request.minBranching >= 0 && request.minBranching <= kMaxBranching)) {
         return "the least branching must be 0 to " + std::to_string(kMaxBranching).substr(0, 2);
     }
+    if (request.boxesOpen < -1 || request.boxesOpen > 3) {
+        return "the side every box opens to must be 0 to 3 (E, S, W, N), or -1 for any";
+    }
+    if (request.chambers != 0 && ChamberLayout(request).empty()) {
+        return "the chambers must be 2 to the marked pairs, each at least 2 wide and 3 high inside "
+               "with room "
+               "for its boxes and the player, in a row along the top of a " +
+               Size(request) + " room and one along the bottom with a hall between";
+    }
     return "";
 }
 
@@ -68,9 +78,15 @@ std::uint64_t MaxStatesFor(const Request& request) {
     return DefaultMaxStates;
 }
 
+std::uint64_t MaxConfigurationsFor(const Request& request) {
+    const std::uint64_t states = MaxStatesFor(request);
+    if (request.maxConfigurations == 0) return states;
+    return std::min(request.maxConfigurations, states);
+}
+
 std::uint64_t StartStatesFor(const Request& request) {
     const std::uint64_t wanted = request.startStates > 0 ? request.startStates : DefaultStartStates;
-    return std::min(wanted, MaxStatesFor(request));
+    return std::min(wanted, MaxConfigurationsFor(request));
 }
 
 }  // namespace kelvarin::generator

@@ -21,9 +21,21 @@ struct Request {
     // Configurations a random room may reach to start a run from; 0 for
     // DefaultStartStates. Rooms of many boxes seldom stay under the default.
     std::uint64_t startStates = 0;
+    // Configurations one room may reach, when fewer than maxStates (which
+    // then bounds only the positions a rating stores); 0 for maxStates.
+    std::uint64_t maxConfigurations = 0;
     // What a puzzle must keep, as `kelvarin-cli rate` measures it.
     double maxWalking = 0.65;  // walking share of the fewest-moves solution
     double minBranching = 0;
+    // Builds the room from this many chambers (0 for none), the marked
+    // pairs and the plain boxes dealt out among them in turn, opening onto
+    // a hall: each chamber is made as a room of its own, with a share of
+    // the configurations, its boxes all opening towards its door.
+    int chambers = 0;
+    // -1, or the side (0 to 3: E, S, W, N) every box opens to. Such a box
+    // never moves towards that side, so none leaves a chamber by a door
+    // in that wall, and a solved pair can be stepped out of.
+    int boxesOpen = -1;
 };
 
 // Why the request cannot be met, as a sentence; empty when it can be tried.
@@ -38,7 +50,8 @@ inline constexpr std::uint64_t DefaultStartStates = 50'000;
 // The steps and the states limit the request runs with, its zeros resolved.
 int StepsFor(const Request& request);
 std::uint64_t MaxStatesFor(const Request& request);
-// Never more than MaxStatesFor: a start must be a room the run may keep.
+std::uint64_t MaxConfigurationsFor(const Request& request);
+// Never more than MaxConfigurationsFor: a start must be a room the run may keep.
 std::uint64_t StartStatesFor(const Request& request);
 
 std::int64_t BoxCount(const Request& request);

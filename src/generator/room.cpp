@@ -19,6 +19,15 @@ constexpr CellCode Turned(CellCode box, int side) {
 
 using Squares = std::vector<int>;
 
+// The direction whose moves leave a square by the side opposite this one.
+constexpr Direction AwayFrom(Side side) {
+    for (int d = 0; d < DirectionCount; ++d) {
+        const auto direction = static_cast<Direction>(d);
+        if (FrontSide(direction) == Opposite(side)) return direction;
+    }
+    return Direction::Up;
+}
+
 bool IsInner(const Puzzle& puzzle, int index) {
     const int row = index / BoardSize;
     const int col = index % BoardSize;
@@ -174,11 +183,13 @@ Puzzle WalledRoom(const Request& request) {
 // pair. Random rooms are seldom solvable; rooms made of such pairs mostly
 // are, and the search takes them apart from there. False when no three
 // squares in a line were free.
-bool PlacePairOneMoveApart(Puzzle& puzzle, Random& random) {
+// When every box opens to one side, the small box is carried away from it.
+bool PlacePairOneMoveApart(Puzzle& puzzle, Random& random, int boxesOpen) {
     constexpr int kTries = 20;
     for (int attempt = 0; attempt < kTries; ++attempt) {
         const int small = Pick(SquaresHolding(puzzle, Floor), random);
-        const auto direction = static_cast<Direction>(random.Below(DirectionCount));
+        auto direction = static_cast<Direction>(random.Below(DirectionCount));
+        if (boxesOpen >= 0) direction = AwayFrom(static_cast<Side>(boxesOpen));
         const int step = RowStep(direction) * BoardSize + ColStep(direction);
         const int behind = small - step;
         const int large = small + step;
@@ -202,7 +213,7 @@ Puzzle RandomPuzzle(const Request& request, Random& random) {
     const bool pairsHome = random.Chance(1, 2);
     int pairsPlaced = 0;
     for (int i = 0; pairsHome && i < request.marked; ++i)
-        pairsPlaced += PlacePairOneMoveApart(puzzle, random);
+        pairsPlaced += PlacePairOneMoveApart(puzzle, random, request.boxesOpen);
     std::vector<CellCode> boxes = RequestedBoxes(request);
     boxes.erase(boxes.begin(), boxes.begin() + 2 * pairsPlaced);
     for (CellCode box : boxes) {
@@ -221,6 +232,10 @@ void Mutate(Puzzle& puzzle, Random& random) {
     const int times =
         1 + static_cast<int>(random.Chance(1, 3)) + static_cast<int>(random.Chance(1, 6));
     for (int i = 0; i < times; ++i) MutateOnce(puzzle, random);
+}
+
+void OpenBoxesTo(Puzzle& puzzle, int side) {
+    for (int square : BoxSquares(puzzle)) At(puzzle, square) = Turned(At(puzzle, square), side);
 }
 
 bool WallInUnreachable(Puzzle& puzzle) {

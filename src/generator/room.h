@@ -17,6 +17,9 @@ Puzzle RandomPuzzle(const Request& request, Random& random);
 // border and the player on plain floor.
 void Mutate(Puzzle& puzzle, Random& random);
 
+// Turns every box to open to the side (0 to 3: E, S, W, N).
+void OpenBoxesTo(Puzzle& puzzle, int side);
+
 // Walls in the floor the player can never reach. False when a box stands
 // out of reach, since such a puzzle cannot use it.
 bool WallInUnreachable(Puzzle& puzzle);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "generator/chambers.h"
 #include "generator/design.h"
 #include "generator/parallel.h"
 #include "generator/random.h"
@@ -47,6 +48,7 @@ class Run {
           index_(static_cast<std::uint64_t>(index)),
           attempt_(static_cast<std::uint64_t>(attempt)),
           maxStates_(MaxStatesFor(setup.request)),
+          maxConfigurations_(MaxConfigurationsFor(setup.request)),
           random_(DeriveSeed(setup.request.seed, index_, attempt_, 0, 0)) {}
 
     std::optional<Found> Go() {
@@ -84,8 +86,12 @@ class Run {
         return !Stopped(setup_);
     }
 
+    void OpenBoxes(Puzzle& puzzle) const {
+        if (setup_.request.boxesOpen >= 0) OpenBoxesTo(puzzle, setup_.request.boxesOpen);
+    }
+
     std::uint64_t StatesLimit(std::uint64_t parentStates) const {
-        return std::min(maxStates_, std::max(kStatesFloor, kStatesGrowth * parentStates));
+        return std::min(maxConfigurations_, std::max(kStatesFloor, kStatesGrowth * parentStates));
     }
 
     // The best solved candidate, the first of equals; -1 for none.
@@ -108,7 +114,9 @@ class Run {
         for (int round = 0; round < kSeedBatches; ++round) {
             const bool whole = EvaluateBatch(batch, StartStatesFor(setup_.request), [&](int i) {
                 Random random(CandidateSeed(phase, round * kBatch + i));
-                return RandomPuzzle(setup_.request, random);
+                Puzzle puzzle = RandomPuzzle(setup_.request, random);
+                OpenBoxes(puzzle);
+                return puzzle;
             });
             if (!whole) return false;
             const int chosen = Choose(batch);
@@ -127,6 +135,7 @@ class Run {
                 Random random(CandidateSeed(static_cast<std::uint64_t>(step) + 1, i));
                 Puzzle puzzle = current_.puzzle;
                 Mutate(puzzle, random);
+                OpenBoxes(puzzle);
                 return puzzle;
             });
         if (!whole) return false;
@@ -172,24 +181,17 @@ class Run {
         if (setup_.taken && setup_.taken(candidate.puzzle)) return true;
         const Evaluation rated = Evaluate(candidate.puzzle, maxStates_, setup_.stop);
         if (Stopped(setup_)) return false;
-        if (!rated.rated || !Keeps(rated.measures)) return true;
+        if (!rated.rated || !KeepsRequest(setup_.request, rated.measures)) return true;
         if (best_ && !Better(rated, best_->evaluation)) return true;
         best_ = Found{candidate.puzzle, rated, rated.measures.boxMoves};
         return true;
-    }
-
-    bool Keeps(const rating::Measures& m) const {
-        const Request& request = setup_.request;
-        const bool plain = request.plainLarge + request.plainSmall > 0;
-        return m.moves >= request.minMoves && m.walkingShare <= request.maxWalking &&
-               m.branching >= request.minBranching && m.wallLines == 0 &&
-               (!plain || m.plainBoxShare > 0);
     }
 
     const SearchSetup& setup_;
     std::uint64_t index_;
     std::uint64_t attempt_;
     std::uint64_t maxStates_;
+    std::uint64_t maxConfigurations_;
     Random random_;
     Candidate current_;
     std::optional<Found> best_;
@@ -197,7 +199,15 @@ class Run {
 
 }  // namespace
 
+bool KeepsRequest(const Request& request, const rating::Measures& m) {
+    const bool plain = request.plainLarge + request.plainSmall > 0;
+    return m.moves >= request.minMoves && m.walkingShare <= request.maxWalking &&
+           m.branching >= request.minBranching && m.wallLines == 0 &&
+           (!plain || m.plainBoxShare > 0);
+}
+
 std::optional<Found> SearchPuzzle(const SearchSetup& setup, int index, int attempt) {
+    if (setup.request.chambers > 0) return SearchChambers(setup, index, attempt);
     return Run(setup, index, attempt).Go();
 }
 

@@ -28,10 +28,16 @@ struct SearchSetup {
     std::function<bool(const Puzzle&)> taken;
 };
 
+// What a rated puzzle must keep of the request: its least moves, largest
+// walking, least branching, no all-wall line, and a plain box carried when
+// it has any.
+bool KeepsRequest(const Request& request, const rating::Measures& measures);
+
 // One improvement run for puzzle `index`, its randomness drawn from the
 // request's seed, the index and the attempt alone. Answers the best puzzle
 // found, preferring those that reach the request's least moves, or nothing
-// when no solvable room turned up. A stop ends the run after the last whole
+// when no solvable room turned up. A request for chambers is made as
+// SearchChambers makes it. A stop ends the run after the last whole
 // step; the step in flight is thrown away.
 std::optional<Found> SearchPuzzle(const SearchSetup& setup, int index, int attempt);
 

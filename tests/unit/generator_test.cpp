@@ -189,6 +189,30 @@ TEST(Generator, ManyBoxesStartWithinTheStartingStates) {
     ExpectSound(request, roomy.puzzles.front());
 }
 
+// Rooms of chambers, with the plain boxes dealt out: each made whole, the
+// same whatever the threads, and another with another seed.
+TEST(Generator, ChambersMakeWholeRooms) {
+    const Request requests[] = {
+        {.width = 13, .height = 11, .marked = 2, .seed = 7, .steps = 6, .chambers = 2},
+        {.width = 11, .height = 12, .marked = 3, .plainSmall = 1, .steps = 6, .chambers = 2},
+    };
+    std::vector<std::string> texts;
+    for (const Request& request : requests) {
+        const GenerateResult one = Generate(request, {.threads = 1});
+        ASSERT_EQ(one.status, GenerateStatus::Done) << request.width << "x" << request.height;
+        ExpectSound(request, one.puzzles.front());
+        const GenerateResult many = Generate(request, {.threads = 8});
+        ASSERT_EQ(many.puzzles.size(), 1u);
+        EXPECT_TRUE(Same(one.puzzles.front(), many.puzzles.front()));
+        texts.push_back(one.puzzles.front().text);
+    }
+    Request other = requests[0];
+    other.seed = 8;
+    const GenerateResult different = Generate(other, {.threads = 8});
+    ASSERT_EQ(different.puzzles.size(), 1u);
+    EXPECT_NE(different.puzzles.front().text, texts.front());
+}
+
 TEST(Generator, AskingTooMuchOfASmallRoomIsNotFound) {
     const Request request{.width = 5, .height = 5, .marked = 1, .minMoves = 500, .steps = 5};
     const GenerateResult result = Generate(request, {.threads = 8});

@@ -233,6 +233,10 @@ void AddGenerateCommand(CLI::App& app) {
                      "least branching, as rate measures it")
         ->check(CLI::Range(0.0, 16.0))
         ->capture_default_str();
+    requestNumber("--chambers", request.chambers,
+                  "build the room from N chambers (0 for none) that open onto a hall, the boxes "
+                  "dealt out among them, each made as a room of its own with a share of "
+                  "--max-states");
     command
         ->add_option("--avoid", options->avoid,
                      "a folder of .kvn puzzles none of the new ones may be a near copy of "
