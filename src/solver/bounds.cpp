@@ -71,7 +71,8 @@ RemainingBounds::RemainingBounds(const Region& region, const Layout& layout)
     : layout_(layout),
       cells_(static_cast<std::size_t>(region.Size())),
       firstMarkedSmall_(layout.first[kFirstMarkedSmallKind]),
-      hopeless_(layout.staticStrays > 0) {
+      hopeless_(layout.staticStrays > 0),
+      meetings_(region, layout) {
     rowOf_.assign(cells_, -1);
     int rows = 0;
     for (int kind = kFirstMarkedSmallKind; kind < kBoxKinds; ++kind) {
@@ -232,6 +233,11 @@ std::uint32_t RemainingBounds::Match(const Marked& boxes) const {
     return best;
 }
 
+Bound RemainingBounds::Met(const Cells& cells, std::uint32_t sides) const {
+    const std::uint32_t meet = meetings_.Match(cells);
+    return Combine(0, meet == MeetingCosts::kNever ? kFar : std::max(sides, meet));
+}
+
 Bound RemainingBounds::Combine(std::uint32_t tour, std::uint32_t match) const {
     if (hopeless_ || match >= kFar) return {kNoSolution, kNoSolution};
     const std::uint32_t moves = std::min<std::uint32_t>(std::max(tour, match), kNoSolution - 1);
@@ -282,10 +288,19 @@ void RemainingBounds::Prepare(const Cells& cells, const std::uint8_t* content, P
     parent.hopeless = hopeless_ || !Gather(cells, sideAt, boxes);
     if (parent.hopeless) return;
     Evaluate(boxes, parent, memo);
+    if (parent.hopeless) return;
+    parent.sides = parent.match.boxMoves;
+    parent.match = Met(cells, parent.sides);
+    parent.hopeless = Hopeless(parent.match);
 }
 
 Bound RemainingBounds::AfterStep(const Parent& parent, int player) const {
     if (parent.hopeless) return {kNoSolution, kNoSolution};
+    return Walked(parent, player, parent.match);
+}
+
+Bound RemainingBounds::Walked(const Parent& parent, int player, Bound match) const {
+    if (Hopeless(match)) return match;
     std::uint32_t tour = 0;
     if (parent.boxes > kExactTour) {
         for (int j = 0; j < parent.boxes; ++j)
@@ -298,9 +313,9 @@ Bound RemainingBounds::AfterStep(const Parent& parent, int player) const {
     // The unplaced boxes the player is not in, each entered by a step.
     std::uint32_t entries = static_cast<std::uint32_t>(parent.boxes);
     for (int j = 0; j < parent.boxes; ++j) entries -= parent.cell[j] == player ? 1 : 0;
-    const std::uint32_t moves = std::max<std::uint32_t>(tour, parent.match.boxMoves + entries);
+    const std::uint32_t moves = std::max<std::uint32_t>(tour, match.boxMoves + entries);
     return {static_cast<std::uint16_t>(std::min<std::uint32_t>(moves, kNoSolution - 1)),
-            parent.match.boxMoves};
+            match.boxMoves};
 }
 
 Bound RemainingBounds::AfterBoxMove(const Parent& parent, const Cells& cells,
@@ -309,11 +324,16 @@ Bound RemainingBounds::AfterBoxMove(const Parent& parent, const Cells& cells,
     // A move that carries no marked small box leaves every marked small
     // box where it stood, in the large box it stood in (a large box is
     // carried onto the floor only, so it leaves no marked small box behind
-    // and takes none up): only the player has moved, as in a step.
-    if (!IsMarkedBoxKey(SmallKeyOf(content[p]))) return AfterStep(parent, q);
+    // and takes none up): the walks and h_match are the parent's, and so
+    // is h_meet unless a marked large box moved.
+    const bool large = tag >= 2 * DirectionCount;
+    if (!IsMarkedBoxKey(SmallKeyOf(content[p]))) {
+        if (parent.hopeless) return {kNoSolution, kNoSolution};
+        const bool meets = large && IsMarkedBoxKey(LargeKeyOf(content[p]));
+        return Walked(parent, q, meets ? Met(cells, parent.sides) : parent.match);
+    }
     // The large box that moved took its small box along, so that box's
     // large box is read where it stood.
-    const bool large = tag >= 2 * DirectionCount;
     const auto sideAt = [&](int cell) {
         return MarkedSide(content[large && cell == q ? p : cell]);
     };
@@ -321,7 +341,8 @@ Bound RemainingBounds::AfterBoxMove(const Parent& parent, const Cells& cells,
     if (hopeless_ || !Gather(cells, sideAt, boxes)) return {kNoSolution, kNoSolution};
     Parent child;
     Evaluate(boxes, child, memo);
-    return AfterStep(child, q);
+    if (child.hopeless) return {kNoSolution, kNoSolution};
+    return Walked(child, q, Met(cells, child.match.boxMoves));
 }
 
 Bound RemainingBounds::Of(const Cells& cells, const std::uint8_t* content) const {

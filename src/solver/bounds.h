@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "solver/layout.h"
+#include "solver/meeting_costs.h"
 #include "solver/position_cells.h"
 #include "solver/region.h"
 
@@ -71,11 +72,13 @@ constexpr bool Hopeless(Bound bound) { return bound.moves == kNoSolution; }
 // opening, and a box must be moved, with him inside, before it is placed;
 // so each unplaced box he is not in costs a step of its own, besides the
 // box moves: moves >= h_match + the unplaced boxes the player is not in.
-// The moves bound is the largest of max(h_tour, h_match + h_entries); the
-// box moves bound is h_match.
+// h_meet (MeetingCosts) counts where the marked large boxes stand; both it
+// and h_match bound the box moves, so the larger of the two, h_box, does.
+// The moves bound is max(h_tour, h_box + h_entries); the box moves bound
+// is h_box.
 //
 // All are consistent (one move lowers each by at most its own cost, 1
-// for moves and 0 or 1 for box moves), so with them a position is first
+// for moves and 0 or 1 for box moves; h_meet's proof is with it), so with them a position is first
 // expanded at its cheapest cost. A step moves the player one square, which
 // changes the tour by at most 1, the matching not at all, and the boxes
 // the player is not in by at most 1 (he enters or leaves one). A box move
@@ -104,7 +107,8 @@ class RemainingBounds {
         int boxes = 0;
         std::array<std::uint16_t, kMaxBoxes> cell;
         std::array<std::uint32_t, kMaxBoxes> tail;  // the walk on from that box, + 1
-        Bound match;
+        Bound match;                                // h_box
+        std::uint32_t sides = 0;  // h_match, which moves of marked large boxes keep
         bool hopeless = false;
     };
 
@@ -167,6 +171,9 @@ class RemainingBounds {
                      static_cast<std::size_t>(cell)];
     }
     Bound Combine(std::uint32_t tour, std::uint32_t match) const;
+    // h_box from h_match and the cells of the position.
+    Bound Met(const Cells& cells, std::uint32_t sides) const;
+    Bound Walked(const Parent& parent, int player, Bound match) const;
 
     const Layout& layout_;
     std::size_t cells_ = 0;
@@ -177,6 +184,7 @@ class RemainingBounds {
     std::array<int, 4> targets_{};     // marked large boxes of each open side
     // c(s, L) - 1 by the small box's open side, the large box's, and cell.
     std::array<std::array<std::vector<std::uint16_t>, 4>, 4> carry_;
+    MeetingCosts meetings_;
 };
 
 }  // namespace kelvarin::solver

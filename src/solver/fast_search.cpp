@@ -295,11 +295,7 @@ class Search final : GrowthWatch {
             Found(child.key, child.tag);
             return;
         }
-        const std::uint64_t limit = options_.limits.maxStates;
-        if (limit != 0 && table_.Stored() + waitingEntries_ + w.stored + w.queued >= limit) {
-            Halt(Stop::States);
-            return;
-        }
+        if (AtInformedLimit(w)) return;
         // On one worker the children join the layers waiting at once.
         const bool alone = !chunks_.Shared();
         Level<Entry>& level = WaitingLevel(w, alone ? waiting_ : w.waiting, slot);
@@ -312,6 +308,17 @@ class Search final : GrowthWatch {
         level.Push(Packed(child.key, child.tag));
         waitingBytes_ += level.Bytes() - before;
         ++waitingEntries_;
+    }
+
+    // Storing or queueing one more position would pass the limit: the
+    // positions of the layer being expanded count once they are stored.
+    bool AtInformedLimit(Worker& w) {
+        const std::uint64_t limit = options_.limits.maxStates;
+        if (limit == 0 || table_.Stored() + waitingEntries_ + w.stored + w.queued < limit) {
+            return false;
+        }
+        Halt(Stop::States);
+        return true;
     }
 
     // The layers last queued to are forgotten after each layer expanded,
@@ -375,7 +382,7 @@ class Search final : GrowthWatch {
                 const Entry& entry = entries[i];
                 const Key key = Format::KeyOf(entry.data());
                 const int tag = Format::TagOf(entry.data());
-                if (!Insert(w, key, tag, homes[i - at])) continue;
+                if (AtInformedLimit(w) || !Insert(w, key, tag, homes[i - at])) continue;
                 ++expanded;
                 moves_.Expand(
                     key, tag, w.content.data(),

@@ -125,9 +125,10 @@ TEST(CliSolve, PrintsTheSolutionForPeople) {
 }
 
 // A room of 30 x 30 squares with boxes scattered over it and a marked small
-// box that must travel across it: far too many positions to explore within
-// a few seconds, and no quick proof that it cannot be solved.
-std::string BigRoom() {
+// box that must travel across it, which the quick search solves soon. With a
+// second pair crossing the other way it has far too many positions to prove
+// within a few seconds, and no quick proof that it cannot be solved.
+std::string BigRoom(bool twoPairs = false) {
     constexpr int Side = 30;
     std::string text;
     for (int row = 0; row < Side; ++row) {
@@ -143,6 +144,10 @@ std::string BigRoom() {
     put(26, 3, 'A');
     const char plain[] = "abcdefgh";
     for (int i = 0; i < 8; ++i) put(5 + 2 * i, 20 - 2 * i, plain[i]);
+    if (twoPairs) {
+        put(26, 26, 'F');
+        put(3, 3, 'B');
+    }
     return text;
 }
 
@@ -168,7 +173,7 @@ TEST(CliSolve, QuickSolutionReplaysAndIsNotCalledOptimal) {
 
 TEST(CliSolve, ReportsUnsolvableAndEveryLimit) {
     const PuzzleFile unsolvable("unsolvable.kvn", kUnsolvable);
-    const PuzzleFile room("room.kvn", BigRoom());
+    const PuzzleFile room("room.kvn", BigRoom(true));
     const CliResult proven = RunCli("solve --file " + unsolvable.path() + " --json");
     EXPECT_EQ(proven.status, 3);
     const nlohmann::json result = Json(proven);
@@ -243,7 +248,7 @@ TEST(CliSolve, SearchesInformedByDefaultOrBreadthFirst) {
 }
 
 TEST(CliSolve, ShowsProgressOnATerminalAfterASecondAndErasesIt) {
-    const PuzzleFile room("room.kvn", BigRoom());
+    const PuzzleFile room("room.kvn", BigRoom(true));
     const Terminal terminal;
     ASSERT_FALSE(terminal.name().empty());
     const std::string arguments = "solve --file " + room.path() + " --time-limit 1.6 --json";
@@ -255,7 +260,7 @@ TEST(CliSolve, ShowsProgressOnATerminalAfterASecondAndErasesIt) {
     const auto lastLine = shown.rfind("\rsearching: ");
     ASSERT_NE(lastLine, std::string::npos) << shown;
     EXPECT_NE(shown.find(" positions, f ", lastLine), std::string::npos) << shown;
-    EXPECT_NE(shown.find(" (bound 28), ", lastLine), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" (bound 51), ", lastLine), std::string::npos) << shown;
     EXPECT_NE(shown.find(" positions/s, ", lastLine), std::string::npos) << shown;
     const auto erased = shown.find("\r\033[Kkelvarin-cli: stopped without a verdict", lastLine);
     EXPECT_NE(erased, std::string::npos) << shown;

@@ -1,0 +1,215 @@
+#include "solver/meeting_costs.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "model/content_types.h"
+
+namespace kelvarin::solver {
+namespace {
+
+// Tables of more entries than this take too long to fill (some 10 ns an
+// entry) for what they may save: rooms of more than about 700 cells with
+// two pairs, or 400 with four, go without.
+constexpr std::size_t kMostEntries = std::size_t{8} << 20;
+constexpr std::uint16_t kUnknown = 0xffff;
+constexpr std::uint16_t kCap = 254;
+constexpr std::uint8_t kNeverByte = 255;
+
+int SideOf(int d) { return static_cast<int>(FrontSide(static_cast<Direction>(d))); }
+int Back(int d) { return static_cast<int>(Opposite(static_cast<Direction>(d))); }
+int OppositeSide(int side) { return (side + 2) % 4; }
+
+// The fewest moves that carry a large box of the kind from `from` to each
+// cell, ignoring every other box.
+void LargeWalks(const Region& region, int kind, int from, std::vector<std::uint16_t>& distance) {
+    std::fill(distance.begin(), distance.end(), kUnknown);
+    std::vector<int> queue{from};
+    distance[static_cast<std::size_t>(from)] = 0;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        for (int d = 0; d < DirectionCount; ++d) {
+            const int next = region.next[queue[i]][d];
+            if (SideOf(d) == kind % 4 || next == kNoCell || distance[next] != kUnknown) continue;
+            distance[next] = static_cast<std::uint16_t>(distance[queue[i]] + 1);
+            queue.push_back(next);
+        }
+    }
+}
+
+}  // namespace
+
+MeetingCosts::MeetingCosts(const Region& region, const Layout& layout)
+    : layout_(layout), cells_(static_cast<std::size_t>(region.Size())) {
+    const int smalls = layout.fields - layout.first[kFirstMarkedSmallKind];
+    const int larges = layout.first[kFirstSmallKind] - layout.first[kFirstMarkedLargeKind];
+    if (smalls == 0 || larges == 0 || larges > kMaxLarge) return;
+    const auto present = [&](int kind) { return layout.first[kind] < layout.first[kind + 1]; };
+    std::size_t digits = 0;
+    int smallSides = 0;
+    for (int side = 0; side < 4; ++side) {
+        plainLarge_[side] = present(side);
+        smallSides += present(kFirstMarkedSmallKind + side) ? 1 : 0;
+        const int kind = kFirstMarkedLargeKind + side;
+        if (!present(kind)) continue;
+        modeOf_[side] = modes_++;
+        digits += layout.cellOfDigit[kind].size();
+        stands_[side].assign(cells_, 0);
+        for (std::uint16_t cell : layout.cellOfDigit[kind]) stands_[side][cell] = 1;
+    }
+    if (static_cast<std::size_t>(smallSides * modes_) * cells_ * digits > kMostEntries) return;
+    for (int small = 0; small < 4; ++small) {
+        if (!present(kFirstMarkedSmallKind + small)) continue;
+        for (int large = 0; large < 4; ++large) {
+            if (modeOf_[large] >= 0) Fill(region, small, large);
+        }
+    }
+    active_ = true;
+}
+
+// For each cell x a large box of the pair's kind can reach from its cell,
+// the ways in start in front of its opening with its moves to x and the
+// move in; the costs of the ways there are found backwards, cheapest first
+// (rides cost nothing, so the costs are kept in buckets by value).
+void MeetingCosts::Fill(const Region& region, int small, int large) {
+    const int largeKind = kFirstMarkedLargeKind + large;
+    const std::vector<std::uint16_t>& largeCells = layout_.cellOfDigit[largeKind];
+    const std::size_t digits = largeCells.size();
+    std::vector<std::uint8_t>& table = table_[static_cast<std::size_t>(small * 4 + large)];
+    table.assign(static_cast<std::size_t>(modes_) * cells_ * digits, kNeverByte);
+
+    // Off a marked large box: on its own, or riding in a plain large box.
+    std::array<bool, DirectionCount> freeMove{};
+    for (int d = 0; d < DirectionCount; ++d) {
+        freeMove[d] = SideOf(d) != small;
+        for (int side = 0; side < 4; ++side)
+            freeMove[d] = freeMove[d] || (plainLarge_[side] && SideOf(d) != side);
+    }
+    const auto inMarked = [&](int side, int cell) {
+        return modeOf_[side] >= 0 && stands_[side][static_cast<std::size_t>(cell)] != 0;
+    };
+
+    std::vector<std::uint16_t> walk(cells_);
+    std::vector<std::uint16_t> cost(static_cast<std::size_t>(modes_) * cells_);
+    // The open side of the marked large boxes each mode stands in.
+    std::array<int, 5> sideOf{};
+    for (int side = 0; side < 4; ++side) {
+        if (modeOf_[side] >= 0) sideOf[modeOf_[side]] = side;
+    }
+    std::array<std::vector<int>, kCap + 1> buckets;
+    const auto state = [&](int mode, int cell) {
+        return static_cast<std::size_t>(mode) * cells_ + static_cast<std::size_t>(cell);
+    };
+    const auto reach = [&](int mode, int cell, int value) {
+        const auto capped = static_cast<std::uint16_t>(std::min<int>(value, kCap));
+        if (cost[state(mode, cell)] <= capped) return;
+        cost[state(mode, cell)] = capped;
+        buckets[capped].push_back(static_cast<int>(state(mode, cell)));
+    };
+    const int out = [&] {
+        for (int d = 0; d < DirectionCount; ++d) {
+            if (SideOf(d) == large) return d;
+        }
+        return 0;
+    }();
+    // The move in leaves its square by the side opposite the opening.
+    const int inSide = OppositeSide(large);
+    for (std::size_t digit = 0; digit < digits; ++digit) {
+        LargeWalks(region, largeKind, largeCells[digit], walk);
+        std::fill(cost.begin(), cost.end(), kUnknown);
+        if (small != inSide) {
+            for (std::size_t x = 0; x < cells_; ++x) {
+                const int front = region.next[x][out];
+                if (walk[x] == kUnknown || front == kNoCell) continue;
+                reach(0, front, walk[x] + 1);
+                if (inMarked(inSide, front)) reach(modeOf_[inSide], front, walk[x] + 1);
+            }
+        }
+        for (int value = 0; value <= kCap; ++value) {
+            std::vector<int>& bucket = buckets[value];
+            for (std::size_t i = 0; i < bucket.size(); ++i) {
+                const int mode = bucket[i] / static_cast<int>(cells_);
+                const int v = bucket[i] % static_cast<int>(cells_);
+                if (cost[static_cast<std::size_t>(bucket[i])] != value) continue;
+                for (int d = 0; d < DirectionCount; ++d) {
+                    // The box comes from u by a move in direction d.
+                    const int u = region.next[v][Back(d)];
+                    if (u == kNoCell) continue;
+                    const int side = SideOf(d);  // the side the move leaves u by
+                    if (mode == 0) {
+                        if (freeMove[d]) reach(0, u, value + 1);
+                        // Carried out of a marked large box through its opening.
+                        if (small != side && inMarked(side, u)) reach(modeOf_[side], u, value + 1);
+                        continue;
+                    }
+                    const int holder = sideOf[mode];
+                    // A ride: the marked large box is carried with it.
+                    if (side != holder && inMarked(holder, u)) reach(mode, u, value);
+                    // Carried in, from the floor, a plain large box or
+                    // another marked large box opening towards it.
+                    if (small != side && OppositeSide(side) == holder) {
+                        reach(0, u, value + 1);
+                        if (inMarked(side, u)) reach(modeOf_[side], u, value + 1);
+                    }
+                }
+            }
+            bucket.clear();
+        }
+        for (int mode = 0; mode < modes_; ++mode) {
+            for (std::size_t cell = 0; cell < cells_; ++cell) {
+                const std::uint16_t value = cost[state(mode, static_cast<int>(cell))];
+                if (value == kUnknown) continue;
+                table[state(mode, static_cast<int>(cell)) * digits + digit] =
+                    static_cast<std::uint8_t>(value);
+            }
+        }
+    }
+}
+
+std::uint32_t MeetingCosts::Match(const Cells& cells) const {
+    if (!active_) return 0;
+    const int firstSmall = layout_.first[kFirstMarkedSmallKind];
+    const int firstLarge = layout_.first[kFirstMarkedLargeKind];
+    const int n = layout_.fields - firstSmall;
+    const int m = layout_.first[kFirstSmallKind] - firstLarge;
+    if (n > m) return kNever;
+    std::array<std::array<std::uint32_t, kMaxLarge>, kMaxLarge> cost;
+    for (int i = 0; i < n; ++i) {
+        const int cell = cells[firstSmall + i];
+        const int small = layout_.kindOf[firstSmall + i] - kFirstMarkedSmallKind;
+        int mode = 0;
+        int holder = -1;
+        for (int j = 0; j < m; ++j) {
+            if (cells[firstLarge + j] != cell) continue;
+            holder = j;
+            mode = modeOf_[layout_.kindOf[firstLarge + j] - kFirstMarkedLargeKind];
+        }
+        for (int j = 0; j < m; ++j) {
+            const int kind = layout_.kindOf[firstLarge + j];
+            const int digit = layout_.digitOfCell[kind][cells[firstLarge + j]];
+            const std::uint8_t c = Cost(small, kind - kFirstMarkedLargeKind, mode, cell, digit);
+            cost[i][j] = j == holder ? 0 : c == kNeverByte ? kNever : c;
+        }
+    }
+    // The assignment over the sets of large boxes taken, box by box.
+    std::array<std::uint32_t, std::size_t{1} << kMaxLarge> best;
+    const std::uint32_t full = (1u << m) - 1;
+    std::fill(best.begin(), best.begin() + full + 1, kNever);
+    best[0] = 0;
+    std::uint32_t least = kNever;
+    for (std::uint32_t taken = 0; taken <= full; ++taken) {
+        if (best[taken] == kNever) continue;
+        const int i = std::popcount(taken);
+        if (i == n) {
+            least = std::min(least, best[taken]);
+            continue;
+        }
+        for (int j = 0; j < m; ++j) {
+            if ((taken & (1u << j)) != 0 || cost[i][j] == kNever) continue;
+            std::uint32_t& to = best[taken | (1u << j)];
+            to = std::min(to, best[taken] + cost[i][j]);
+        }
+    }
+    return least;
+}
+
+}  // namespace kelvarin::solver

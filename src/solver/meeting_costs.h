@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "solver/layout.h"
+#include "solver/position_cells.h"
+#include "solver/region.h"
+
+namespace kelvarin::solver {
+
+// A lower bound on the box moves left that counts where the marked large
+// boxes stand, not only where they could ever stand: a marked small box
+// far from every marked large box costs the moves of both to meet.
+//
+// Own moves. Give each box move to one box: a small-box move to the small
+// box it carries; a large-box move of a plain large box to the marked small
+// box inside it, if any; a large-box move of a marked large box to that
+// large box, whatever it holds. Each box move then belongs to at most one
+// marked box, so the box moves are at least the sum, over the marked boxes,
+// of their own moves. A marked small box s riding in a marked large box
+// moves without a move of its own: those rides are free for s.
+//
+// A marked small box s that ends inside a marked large box L enters it a
+// last time, from the square in front of L's opening while L stands on some
+// cell x. Until then s's own moves are at least the fewest along any way
+// the rules allow a box of its side to reach x so (rides in marked large
+// boxes free, every other move one), and L's own moves at least the fewest
+// that carry a large box of L's kind from its cell to x, ignoring every
+// other box: together m(s, L) = the least over x of the two. m is 0 while s
+// stands in L. Distinct pairs own distinct moves, so the box moves are at
+// least the cheapest one-to-one assignment of the marked small boxes to the
+// marked large boxes under m, and none proves no solution.
+//
+// Consistent: a move changes the sum of any fixed assignment by at most 1.
+// A step moves no box. A small-box move or a plain large box's move changes
+// only the carried marked small box's state by one edge of the ways above,
+// of cost 1. A marked large box Y's move changes the cost of the one pair
+// of Y by at most 1, and that of the marked small box it may carry by a
+// ride, free (0 if the pair is Y's own, before and after).
+class MeetingCosts {
+  public:
+    static constexpr std::uint32_t kNever = 0xffffffffu;
+    // The most marked large boxes the assignment is taken over.
+    static constexpr int kMaxLarge = 12;
+
+    MeetingCosts(const Region& region, const Layout& layout);
+
+    // False where the tables would be too large, or no assignment is
+    // needed: Match is then always 0.
+    bool Active() const { return active_; }
+
+    // The cheapest assignment's cost for the cells of a position, or kNever.
+    std::uint32_t Match(const Cells& cells) const;
+
+  private:
+    void Fill(const Region& region, int small, int large);
+    std::uint8_t Cost(int small, int large, int mode, int cell, int largeDigit) const {
+        const std::vector<std::uint8_t>& table =
+            table_[static_cast<std::size_t>(small * 4 + large)];
+        const std::size_t digits = layout_.cellOfDigit[kFirstMarkedLargeKind + large].size();
+        return table[(static_cast<std::size_t>(mode) * cells_ + static_cast<std::size_t>(cell)) *
+                         digits +
+                     static_cast<std::size_t>(largeDigit)];
+    }
+
+    const Layout& layout_;
+    std::size_t cells_ = 0;
+    bool active_ = false;
+    std::array<bool, 4> plainLarge_{};  // plain large boxes of each open side in the region
+    // Where a marked small box stands: on the floor or in a plain large box
+    // (mode 0), or in a marked large box of open side k (mode modeOf_[k]).
+    int modes_ = 1;
+    std::array<int, 4> modeOf_{-1, -1, -1, -1};
+    // The cells a marked large box of each open side can stand on.
+    std::array<std::vector<std::uint8_t>, 4> stands_;
+    // By small side * 4 + large side: the cost by mode, small box's cell
+    // and large box's digit; 255 for never, others capped at 254.
+    std::array<std::vector<std::uint8_t>, 16> table_;
+};
+
+}  // namespace kelvarin::solver
