@@ -184,14 +184,49 @@ std::uint32_t RemainingBounds::Cost(const Marked& boxes, int i, int large) const
     return steps == kNoSolution ? kFar : steps + 1u;
 }
 
+// Whether the boxes can end in the large boxes, side by side, with at most
+// one of them in a large box of another side than its own and than the one
+// it stands in (see bounds.h), each where its cost is finite. By Hall's
+// condition they can, but for that one box, where no set of sides is all
+// that more boxes can end in than the set has large boxes.
+bool RemainingBounds::Placeable(const Marked& boxes) const {
+    std::array<int, 16> ending{};  // the boxes by the set of sides they may end in
+    std::array<int, kMaxBoxes> sides{};
+    for (int i = 0; i < boxes.count; ++i) {
+        const int own = boxes.side[i];
+        if (boxes.placedIn[i] >= 0) sides[i] |= 1 << boxes.placedIn[i];
+        if (targets_[own] > 0 && Cost(boxes, i, own) < kFar) sides[i] |= 1 << own;
+        ++ending[sides[i]];
+    }
+    const auto fits = [&](const std::array<int, 4>& room) {
+        for (int set = 0; set < 16; ++set) {
+            int boxesIn = 0;
+            int largeIn = 0;
+            for (int within = 0; within < 16; ++within)
+                boxesIn += (within & ~set) == 0 ? ending[within] : 0;
+            for (int large = 0; large < 4; ++large) largeIn += (set >> large & 1) * room[large];
+            if (boxesIn > largeIn) return false;
+        }
+        return true;
+    };
+    if (fits(targets_)) return true;
+    for (int i = 0; i < boxes.count; ++i) {
+        --ending[sides[i]];
+        for (int large = 0; large < 4; ++large) {
+            if (targets_[large] == 0 || Cost(boxes, i, large) >= kFar) continue;
+            std::array<int, 4> room = targets_;
+            --room[large];
+            if (fits(room)) return true;
+        }
+        ++ending[sides[i]];
+    }
+    return false;
+}
+
 // The cheapest one-to-one assignment of the boxes to the marked large
 // boxes, tried depth first with the large boxes grouped by open side.
 std::uint32_t RemainingBounds::Match(const Marked& boxes) const {
-    // Two unplaced boxes that no marked large box opens as they do: each
-    // would shut the player in for good (see bounds.h).
-    int shutIn = 0;
-    for (int i = 0; i < boxes.unplaced; ++i) shutIn += targets_[boxes.side[i]] == 0 ? 1 : 0;
-    if (shutIn >= 2) return kFar;
+    if (!Placeable(boxes)) return kFar;
     std::array<int, 4> left = targets_;
     // Each box at its cheapest side first: where that fits the large boxes
     // of each side, nothing is cheaper.

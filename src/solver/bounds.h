@@ -64,9 +64,11 @@ constexpr bool Hopeless(Bound bound) { return bound.moves == kNoSolution; }
 // if L opens to another side than s, every later move carries L with s,
 // onto the floor, and so places or takes out no other box; every other
 // marked small box was placed for good before. So at most one marked small
-// box is placed for good in a large box of another side. An unplaced box
-// of a side no marked large box of the region opens to has no other kind of
-// last move: two of them prove no solution.
+// box is placed for good in a large box of another side by a move from
+// here: in the end every other one stands in a large box of its own side,
+// or of the side it stands in now, where it may stay. No assignment of the
+// boxes to the large boxes of the sides that does so (each at a finite
+// cost c) proves no solution.
 //
 // h_entries: the player gets into a small box only by a step through its
 // opening, and a box must be moved, with him inside, before it is placed;
@@ -164,6 +166,7 @@ class RemainingBounds {
     void Tails(const Marked& boxes, Parent& parent) const;
     // Tails and the matching, through the memo where there is one.
     void Evaluate(const Marked& boxes, Parent& parent, Memo* memo) const;
+    bool Placeable(const Marked& boxes) const;
     std::uint32_t Match(const Marked& boxes) const;
     std::uint32_t Cost(const Marked& boxes, int i, int large) const;
     std::uint16_t Walk(int boxCell, int cell) const {
