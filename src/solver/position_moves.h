@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "model/move_kind.h"
@@ -86,8 +87,7 @@ class PositionMoves {
                 Visit&& visit) const {
         const int back = arrival == kStartTag ? -1 : MoveIndex(Reversed(MoveAtIndex(arrival)));
         Cells cells;
-        Decode(key, cells);
-        Place(cells, content);
+        DecodePlaced(key, cells, content);
         prepare(cells, content);
         int unplaced = layout_.staticStrays;
         for (int f = layout_.first[kFirstMarkedSmallKind]; f < layout_.fields; ++f) {
@@ -252,6 +252,24 @@ class PositionMoves {
         }
     }
 
+    // Decode, with each box placed in `content` as its cell is found.
+    void DecodePlaced(Key key, Cells& cells, std::uint8_t* __restrict content) const {
+        if (ranked_) {
+            DecodeRanked(key, cells);
+            Place(cells, content);
+            return;
+        }
+        Key rest = Quotient(key, 0);
+        cells[0] = static_cast<std::uint16_t>(key - rest * radix_[0]);
+        for (int f = 1; f < fields_; ++f) {
+            key = rest;
+            rest = Quotient(key, f);
+            const std::uint16_t cell = cellOf_[f][static_cast<std::size_t>(key - rest * radix_[f])];
+            cells[f] = cell;
+            content[cell] = static_cast<std::uint8_t>(content[cell] + addend_[f]);
+        }
+    }
+
     // Where the boxes of a kind are ranked as a set: the digits of their
     // cells, d_1 < ... < d_k, have the rank C(d_1, 1) + ... + C(d_k, k).
     Key EncodeRanked(const Cells& cells) const {
@@ -311,9 +329,16 @@ class PositionMoves {
     void Place(const Cells& cells, std::uint8_t* content) const {
         for (int f = 1; f < fields_; ++f) content[cells[f]] += addend_[f];
     }
+    // A small region is cleared whole: a few wide stores cost less than a
+    // store per box found at its cell.
     void Clear(const Cells& cells, std::uint8_t* content) const {
+        if (region_.Size() <= kClearedWhole) {
+            std::memset(content, 0, static_cast<std::size_t>(region_.Size()));
+            return;
+        }
         for (int f = 1; f < fields_; ++f) content[cells[f]] = 0;
     }
+    static constexpr int kClearedWhole = 256;
 
     const Region& region_;
     const Layout& layout_;
