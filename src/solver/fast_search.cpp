@@ -304,9 +304,7 @@ class Search final : GrowthWatch {
             ++w.queued;
             return;
         }
-        const std::size_t before = level.Bytes();
-        level.Push(Packed(child.key, child.tag));
-        waitingBytes_ += level.Bytes() - before;
+        waitingBytes_ += level.Push(Packed(child.key, child.tag));
         ++waitingEntries_;
     }
 
@@ -326,10 +324,7 @@ class Search final : GrowthWatch {
     static Level<Entry>& WaitingLevel(Worker& w, std::map<Slot, Level<Entry>>& waiting,
                                       const Slot& slot) {
         for (int i = 0; i < w.recentCount; ++i) {
-            const Slot& seen = w.recent[i].first;
-            if (seen[0] == slot[0] && seen[1] == slot[1] && seen[2] == slot[2] &&
-                seen[3] == slot[3])
-                return *w.recent[i].second;
+            if (w.recent[i].first == slot) return *w.recent[i].second;
         }
         Level<Entry>& level = waiting[slot];
         // The map's nodes stay where they are until it is cleared.

@@ -24,13 +24,17 @@ class Level {
     Level& operator=(const Level&) = delete;
 
     // A block's room doubles up to kBlock entries, so that a small level
-    // stays small.
-    void Push(const Entry& entry) {
+    // stays small. Answers the bytes the level grew by.
+    std::size_t Push(const Entry& entry) {
+        std::size_t grown = 0;
         if (last_ == nullptr || last_->size() == last_->capacity()) [[unlikely]] {
+            const std::size_t before = Bytes();
             MakeRoom();
+            grown = Bytes() - before;
         }
         last_->push_back(entry);
         ++size_;
+        return grown;
     }
 
     std::size_t Size() const { return size_; }
