@@ -268,8 +268,41 @@ std::uint32_t RemainingBounds::Match(const Marked& boxes) const {
     return best;
 }
 
-Bound RemainingBounds::Met(const Cells& cells, std::uint32_t sides) const {
-    const std::uint32_t meet = meetings_.Match(cells);
+std::uint32_t RemainingBounds::Meet(const Cells& cells, Memo* memo) const {
+    // The costs read the cells of the marked boxes alone.
+    const int large = layout_.first[kFirstMarkedLargeKind];
+    const int plain = layout_.first[kFirstSmallKind];
+    const int count = plain - large + layout_.fields - firstMarkedSmall_;
+    if (memo == nullptr || !meetings_.Active() || count > Memo::kMetCells) {
+        return meetings_.Match(cells);
+    }
+    Memo::Placing placing{};
+    int at = 0;
+    for (int f = large; f < plain; ++f) placing[at++] = static_cast<std::uint16_t>(cells[f] + 1);
+    for (int f = firstMarkedSmall_; f < layout_.fields; ++f) {
+        placing[at++] = static_cast<std::uint16_t>(cells[f] + 1);
+    }
+    std::vector<Memo::MetSlot>& slots = memo->met_;
+    if (slots.empty()) slots.resize(Memo::kSlots);
+    std::array<std::uint64_t, sizeof(Memo::Placing) / 8> words;
+    std::memcpy(words.data(), placing.data(), sizeof(words));
+    std::uint64_t hash = 0x9e3779b97f4a7c15ULL;
+    for (std::uint64_t word : words) {
+        hash = (hash ^ word) * 0xff51afd7ed558ccdULL;
+        hash ^= hash >> 32;
+    }
+    hash *= 0xc4ceb9fe1a85ec53ULL;
+    hash ^= hash >> 29;
+    Memo::MetSlot& slot = slots[hash & (slots.size() - 1)];
+    if (slot.placing != placing) {
+        slot.placing = placing;
+        slot.meet = meetings_.Match(cells);
+    }
+    return slot.meet;
+}
+
+Bound RemainingBounds::Met(const Cells& cells, std::uint32_t sides, Memo* memo) const {
+    const std::uint32_t meet = Meet(cells, memo);
     return Combine(0, meet == MeetingCosts::kNever ? kFar : std::max(sides, meet));
 }
 
@@ -325,7 +358,7 @@ void RemainingBounds::Prepare(const Cells& cells, const std::uint8_t* content, P
     Evaluate(boxes, parent, memo);
     if (parent.hopeless) return;
     parent.sides = parent.match.boxMoves;
-    parent.match = Met(cells, parent.sides);
+    parent.match = Met(cells, parent.sides, memo);
     parent.hopeless = Hopeless(parent.match);
 }
 
@@ -365,7 +398,7 @@ Bound RemainingBounds::AfterBoxMove(const Parent& parent, const Cells& cells,
     if (!IsMarkedBoxKey(SmallKeyOf(content[p]))) {
         if (parent.hopeless) return {kNoSolution, kNoSolution};
         const bool meets = large && IsMarkedBoxKey(LargeKeyOf(content[p]));
-        return Walked(parent, q, meets ? Met(cells, parent.sides) : parent.match);
+        return Walked(parent, q, meets ? Met(cells, parent.sides, memo) : parent.match);
     }
     // The large box that moved took its small box along, so that box's
     // large box is read where it stood.
@@ -377,7 +410,7 @@ Bound RemainingBounds::AfterBoxMove(const Parent& parent, const Cells& cells,
     Parent child;
     Evaluate(boxes, child, memo);
     if (child.hopeless) return {kNoSolution, kNoSolution};
-    return Walked(child, q, Met(cells, child.match.boxMoves));
+    return Walked(child, q, Met(cells, child.match.boxMoves, memo));
 }
 
 Bound RemainingBounds::Of(const Cells& cells, const std::uint8_t* content) const {

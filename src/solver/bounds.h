@@ -135,6 +135,15 @@ class RemainingBounds {
             Bound match;
         };
         std::vector<Slot> slots_;  // taken at the first use
+        // h_meet by the cells of the marked boxes, large then small, each
+        // + 1: zero beyond them. Where there are more, it is not kept.
+        static constexpr int kMetCells = 16;
+        using Placing = std::array<std::uint16_t, kMetCells>;
+        struct MetSlot {
+            Placing placing{};
+            std::uint32_t meet = 0;
+        };
+        std::vector<MetSlot> met_;  // taken at the first use
     };
 
     // `content` holds the position as PositionMoves places it.
@@ -175,7 +184,9 @@ class RemainingBounds {
     }
     Bound Combine(std::uint32_t tour, std::uint32_t match) const;
     // h_box from h_match and the cells of the position.
-    Bound Met(const Cells& cells, std::uint32_t sides) const;
+    Bound Met(const Cells& cells, std::uint32_t sides, Memo* memo) const;
+    // MeetingCosts::Match, through the memo where there is one.
+    std::uint32_t Meet(const Cells& cells, Memo* memo) const;
     Bound Walked(const Parent& parent, int player, Bound match) const;
 
     const Layout& layout_;
