@@ -38,19 +38,7 @@ int Threads() {
     return text ? std::atoi(text) : static_cast<int>(std::thread::hardware_concurrency());
 }
 
-// Arguments: width (and height), marked pairs, plain small boxes.
-void BM_MeasuresInFixedTime(benchmark::State& state) {
-    const Request request{
-        .width = static_cast<int>(state.range(0)),
-        .height = static_cast<int>(state.range(0)),
-        .marked = static_cast<int>(state.range(1)),
-        .plainSmall = static_cast<int>(state.range(2)),
-        .seed = 1,
-        .steps = 1'000'000,
-    };
-    const RunControl control{.threads = Threads(), .timeLimitSeconds = SearchSeconds()};
-    GenerateResult result;
-    for (auto _ : state) result = Generate(request, control);
+void Report(benchmark::State& state, const GenerateResult& result) {
     const bool found = !result.puzzles.empty();
     const rating::Measures m = found ? result.puzzles.front().measures : rating::Measures{};
     state.counters["found"] = found;
@@ -67,6 +55,22 @@ void BM_MeasuresInFixedTime(benchmark::State& state) {
     state.counters["rules"] = found && m.walkingShare <= 0.65 && m.wallLines == 0;
 }
 
+// Arguments: width (and height), marked pairs, plain small boxes.
+void BM_MeasuresInFixedTime(benchmark::State& state) {
+    const Request request{
+        .width = static_cast<int>(state.range(0)),
+        .height = static_cast<int>(state.range(0)),
+        .marked = static_cast<int>(state.range(1)),
+        .plainSmall = static_cast<int>(state.range(2)),
+        .seed = 1,
+        .steps = 1'000'000,
+    };
+    const RunControl control{.threads = Threads(), .timeLimitSeconds = SearchSeconds()};
+    GenerateResult result;
+    for (auto _ : state) result = Generate(request, control);
+    Report(state, result);
+}
+
 BENCHMARK(BM_MeasuresInFixedTime)
     ->ArgNames({"size", "marked", "plainSmall"})
     ->Args({6, 1, 1})
@@ -77,6 +81,35 @@ BENCHMARK(BM_MeasuresInFixedTime)
     ->Args({16, 1, 1})
     ->Args({16, 5, 0})
     ->Args({20, 5, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// Rooms of chambers, on a budget of steps rather than time: each chamber's
+// search runs its steps whole, so the time taken is the figure. Arguments:
+// width (and height), marked pairs, chambers, --max-states in thousands.
+//
+//   build/native/bench/generator/generator_bench --benchmark_filter=Chambers
+//       --benchmark_counters_tabular=true
+void BM_ChambersInSteps(benchmark::State& state) {
+    const Request request{
+        .width = static_cast<int>(state.range(0)),
+        .height = static_cast<int>(state.range(0)),
+        .marked = static_cast<int>(state.range(1)),
+        .seed = 1,
+        .steps = 40,
+        .maxStates = static_cast<std::uint64_t>(state.range(3)) * 1000,
+        .chambers = static_cast<int>(state.range(2)),
+    };
+    GenerateResult result;
+    for (auto _ : state) result = Generate(request, {.threads = Threads()});
+    Report(state, result);
+}
+
+BENCHMARK(BM_ChambersInSteps)
+    ->ArgNames({"size", "marked", "chambers", "kStates"})
+    ->Args({16, 5, 2, 5000})
+    ->Args({20, 5, 2, 5000})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

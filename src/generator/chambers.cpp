@@ -1,6 +1,8 @@
 #include "generator/chambers.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
 
 #include "generator/design.h"
@@ -68,7 +70,7 @@ Request ChamberRequest(const Request& request, const Chamber& chamber, std::uint
     sub.marked = chamber.marked;
     sub.plainLarge = chamber.plainLarge;
     sub.plainSmall = chamber.plainSmall;
-    sub.minMoves = 1;
+    sub.minMoves = 1;  // the room's least moves are the whole room's
     sub.count = 1;
     sub.seed = seed;
     sub.maxStates = MaxStatesFor(request);
@@ -100,12 +102,14 @@ std::array<bool, CellCount> WalkedFloor(const Puzzle& puzzle) {
 }
 
 // The column of the chamber's door, next to floor the player walks to at
-// its start, the one nearest `towards` (doors near the middle of the room
-// keep the walks between chambers short); -1 when there is none.
-int DoorColumn(const Puzzle& room, bool doorBelow, int towards) {
+// its start, the one nearest the player's square: the chamber's own fewest
+// moves start there, so the walk in from the hall adds the least.
+int DoorColumn(const Puzzle& room, bool doorBelow) {
     const std::array<bool, CellCount> walked = WalkedFloor(room);
     const int inside = doorBelow ? room.height - 2 : 1;
-    const auto distance = [&](int c) { return c > towards ? c - towards : towards - c; };
+    const auto distance = [&](int col) {
+        return std::abs(col - room.playerCol) + std::abs(inside - room.playerRow);
+    };
     int best = -1;
     for (int col = 1; col < room.width - 1; ++col) {
         if (!walked[static_cast<std::size_t>(CellIndex(inside, col))]) continue;
@@ -145,6 +149,17 @@ void PlaceChamber(Puzzle& room, const Chamber& chamber, const Puzzle& made, int 
     CellAt(room, chamber.top + wall, chamber.left + door) = Floor;
 }
 
+// Moves the player to the hall's square when it can walk there: the same
+// configuration, and a start at the first chamber's door rather than in
+// the first corner of the area.
+void StartInTheHall(Puzzle& start, int row, int col) {
+    if (!WalkedFloor(start)[static_cast<std::size_t>(CellIndex(row, col))]) return;
+    CellAt(start, start.playerRow, start.playerCol) = Floor;
+    CellAt(start, row, col) = Player;
+    start.playerRow = row;
+    start.playerCol = col;
+}
+
 struct MadeChamber {
     Found found;
     int door = -1;
@@ -160,8 +175,7 @@ std::optional<MadeChamber> MakeChamber(const SearchSetup& setup, const Request& 
         std::optional<Found> found = SearchPuzzle(chamberSetup, 0, attempt);
         if (setup.stop && setup.stop->load()) return std::nullopt;
         if (!found) continue;
-        const int middle = (setup.request.width - 1) / 2 - chamber.left;
-        const int door = DoorColumn(found->puzzle, chamber.doorBelow, middle);
+        const int door = DoorColumn(found->puzzle, chamber.doorBelow);
         if (door >= 0) return MadeChamber{*found, door};
     }
     return std::nullopt;
@@ -214,6 +228,7 @@ std::optional<Found> SearchChambers(const SearchSetup& setup, int index, int att
     Puzzle room = HallRoom(request, hallTop, chambers.back().top - hallTop);
     const std::uint64_t maxStates = MaxStatesFor(request);
     std::uint64_t left = maxStates;
+    int firstDoor = room.playerCol;
     for (std::size_t i = 0; i < chambers.size(); ++i) {
         const int still = static_cast<int>(chambers.size() - i);
         const std::uint64_t share = IntegerRoot(left, still);
@@ -225,16 +240,20 @@ std::optional<Found> SearchChambers(const SearchSetup& setup, int index, int att
         const std::optional<MadeChamber> made = MakeChamber(setup, sub, chambers[i]);
         if (!made) return std::nullopt;
         PlaceChamber(room, chambers[i], made->found.puzzle, made->door);
+        if (i == 0) firstDoor = chambers[i].left + made->door;
         left /= std::max<std::uint64_t>(1, made->found.evaluation.measures.configurations);
     }
     if (!WallInUnreachable(room)) return std::nullopt;
     bool overLimit = false;
     const std::optional<Design> design = DesignFrom(room, maxStates, setup.stop, &overLimit);
     if (overLimit && setup.overLimit) *setup.overLimit = true;
-    if (!design || (setup.taken && setup.taken(design->puzzle))) return std::nullopt;
-    const Evaluation rated = Evaluate(design->puzzle, maxStates, setup.stop);
+    if (!design) return std::nullopt;
+    Puzzle start = design->puzzle;
+    StartInTheHall(start, hallTop, firstDoor);
+    if (setup.taken && setup.taken(start)) return std::nullopt;
+    const Evaluation rated = Evaluate(start, maxStates, setup.stop);
     if (!rated.rated || !KeepsRequest(request, rated.measures)) return std::nullopt;
-    return Found{design->puzzle, rated, rated.measures.boxMoves};
+    return Found{start, rated, rated.measures.boxMoves};
 }
 
 }  // namespace kelvarin::generator

@@ -194,7 +194,13 @@ TEST(Generator, ManyBoxesStartWithinTheStartingStates) {
 TEST(Generator, ChambersMakeWholeRooms) {
     const Request requests[] = {
         {.width = 13, .height = 11, .marked = 2, .seed = 7, .steps = 6, .chambers = 2},
-        {.width = 11, .height = 12, .marked = 3, .plainSmall = 1, .steps = 6, .chambers = 2},
+        {.width = 11,
+         .height = 12,
+         .marked = 3,
+         .plainSmall = 1,
+         .seed = 4,
+         .steps = 6,
+         .chambers = 2},
     };
     std::vector<std::string> texts;
     for (const Request& request : requests) {
