@@ -43,6 +43,9 @@ std::string RequestProblem(const Request& request) {
     if (request.minMoves < 1 || request.minMoves > HistoryCapacity) {
         return "the least number of moves must be 1 to " + std::to_string(HistoryCapacity);
     }
+    if (request.minBoxMoves < 0 || request.minBoxMoves > HistoryCapacity) {
+        return "the least number of box moves must be 0 to " + std::to_string(HistoryCapacity);
+    }
     if (request.count < 1 || request.count > kMaxCount) {
         return "the count must be 1 to " + std::to_string(kMaxCount);
     }

@@ -13,7 +13,8 @@ struct Request {
     int marked = 2;  // marked pairs: a marked large and a marked small box each
     int plainLarge = 0;
     int plainSmall = 0;
-    int minMoves = 1;  // the least optimal solution length accepted
+    int minMoves = 1;     // the least optimal solution length accepted
+    int minBoxMoves = 0;  // the least box moves of a solution accepted
     int count = 1;
     std::uint64_t seed = 1;
     int steps = 0;                // improvement steps per puzzle; 0 for DefaultSteps

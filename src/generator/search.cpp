@@ -201,9 +201,9 @@ class Run {
 
 bool KeepsRequest(const Request& request, const rating::Measures& m) {
     const bool plain = request.plainLarge + request.plainSmall > 0;
-    return m.moves >= request.minMoves && m.walkingShare <= request.maxWalking &&
-           m.branching >= request.minBranching && m.wallLines == 0 &&
-           (!plain || m.plainBoxShare > 0);
+    return m.moves >= request.minMoves && m.boxMoves >= request.minBoxMoves &&
+           m.walkingShare <= request.maxWalking && m.branching >= request.minBranching &&
+           m.wallLines == 0 && (!plain || m.plainBoxShare > 0);
 }
 
 std::optional<Found> SearchPuzzle(const SearchSetup& setup, int index, int attempt) {

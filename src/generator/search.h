@@ -28,7 +28,8 @@ struct SearchSetup {
     std::function<bool(const Puzzle&)> taken;
 };
 
-// What a rated puzzle must keep of the request: its least moves, largest
+// What a rated puzzle must keep of the request: its least moves and box
+// moves, largest
 // walking, least branching, no all-wall line, and a plain box carried when
 // it has any.
 bool KeepsRequest(const Request& request, const rating::Measures& measures);

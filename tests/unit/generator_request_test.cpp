@@ -36,6 +36,7 @@ TEST(GeneratorRequest, RefusesWhatCannotBeMade) {
          "the numbers of plain boxes cannot be negative"},
         {{.minMoves = 0}, "the least number of moves must be 1 to 30000"},
         {{.minMoves = 30001}, "the least number of moves must be 1 to 30000"},
+        {{.minBoxMoves = -1}, "the least number of box moves must be 0 to 30000"},
         {{.count = 0}, "the count must be 1 to 10000"},
         {{.steps = -1}, "the steps must be 1 to 1000000 (0 for 400)"},
     };

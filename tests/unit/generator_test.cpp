@@ -40,6 +40,7 @@ void ExpectSound(const Request& request, const GeneratedPuzzle& puzzle) {
     EXPECT_EQ(boxes.markedSmall, request.marked) << puzzle.text;
 
     EXPECT_GE(puzzle.moves, request.minMoves);
+    EXPECT_GE(puzzle.boxMoves, request.minBoxMoves);
     EXPECT_EQ(puzzle.solution.size(), static_cast<std::size_t>(puzzle.moves));
     EXPECT_LE(puzzle.boxMoves, puzzle.moves);
     EXPECT_GT(puzzle.explored, 0u);
@@ -105,6 +106,7 @@ TEST(Generator, KeepsTheRulesOfTheRequest) {
         {.width = 7, .height = 6, .marked = 1, .plainLarge = 1, .count = 2, .steps = 8},
         {.width = 6, .height = 7, .marked = 1, .plainSmall = 1, .steps = 8},
         {.width = 7, .height = 6, .marked = 1, .minMoves = 15, .steps = 8, .maxWalking = 0.6},
+        {.width = 7, .height = 7, .marked = 1, .plainSmall = 1, .minBoxMoves = 12, .steps = 8},
         {.width = 6, .height = 6, .marked = 1, .plainSmall = 1, .steps = 8, .minBranching = 1.4},
     };
     for (const Request& request : requests) {
@@ -220,10 +222,15 @@ TEST(Generator, ChambersMakeWholeRooms) {
 }
 
 TEST(Generator, AskingTooMuchOfASmallRoomIsNotFound) {
-    const Request request{.width = 5, .height = 5, .marked = 1, .minMoves = 500, .steps = 5};
-    const GenerateResult result = Generate(request, {.threads = 8});
-    EXPECT_EQ(result.status, GenerateStatus::NotFound);
-    EXPECT_TRUE(result.puzzles.empty());
+    const Request requests[] = {
+        {.width = 5, .height = 5, .marked = 1, .minMoves = 500, .steps = 5},
+        {.width = 5, .height = 5, .marked = 1, .minBoxMoves = 200, .steps = 5},
+    };
+    for (const Request& request : requests) {
+        const GenerateResult result = Generate(request, {.threads = 8});
+        EXPECT_EQ(result.status, GenerateStatus::NotFound);
+        EXPECT_TRUE(result.puzzles.empty());
+    }
 }
 
 }  // namespace

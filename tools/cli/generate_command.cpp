@@ -202,6 +202,7 @@ void AddGenerateCommand(CLI::App& app) {
     requestNumber("--plain-large", request.plainLarge, "plain large boxes");
     requestNumber("--plain-small", request.plainSmall, "plain small boxes");
     requestNumber("--min-moves", request.minMoves, "least length of the optimal solution");
+    requestNumber("--min-box-moves", request.minBoxMoves, "least box moves of a solution");
     requestNumber("--count", request.count, "number of puzzles");
     command->add_option("--seed", request.seed, "seed of the random numbers")
         ->transform(WholeNumber<std::uint64_t>())
