@@ -276,16 +276,26 @@ std::uint32_t RemainingBounds::Meet(const Cells& cells, Memo* memo) const {
     if (memo == nullptr || !meetings_.Active() || count > Memo::kMetCells) {
         return meetings_.Match(cells);
     }
-    Memo::Placing placing{};
+    Memo::Placing words{};
     int at = 0;
-    for (int f = large; f < plain; ++f) placing[at++] = static_cast<std::uint16_t>(cells[f] + 1);
-    for (int f = firstMarkedSmall_; f < layout_.fields; ++f) {
-        placing[at++] = static_cast<std::uint16_t>(cells[f] + 1);
-    }
+    const auto add = [&](int cell) {
+        words[static_cast<std::size_t>(at / 4)] |= static_cast<std::uint64_t>(cell + 1)
+                                                   << (16 * (at % 4));
+        ++at;
+    };
+    for (int f = large; f < plain; ++f) add(cells[f]);
+    for (int f = firstMarkedSmall_; f < layout_.fields; ++f) add(cells[f]);
+    // Word by word: compared as a whole, the arrays go through memcmp.
+    const auto same = [&](const Memo::Placing& placing) {
+        std::uint64_t differ = 0;
+        for (std::size_t i = 0; i < words.size(); ++i) differ |= placing[i] ^ words[i];
+        return differ == 0;
+    };
+    // The marked boxes move in few moves: mostly they stand as they stood
+    // at the last look.
+    if (same(memo->lastMet_.placing)) return memo->lastMet_.meet;
     std::vector<Memo::MetSlot>& slots = memo->met_;
     if (slots.empty()) slots.resize(Memo::kSlots);
-    std::array<std::uint64_t, sizeof(Memo::Placing) / 8> words;
-    std::memcpy(words.data(), placing.data(), sizeof(words));
     std::uint64_t hash = 0x9e3779b97f4a7c15ULL;
     for (std::uint64_t word : words) {
         hash = (hash ^ word) * 0xff51afd7ed558ccdULL;
@@ -294,10 +304,11 @@ std::uint32_t RemainingBounds::Meet(const Cells& cells, Memo* memo) const {
     hash *= 0xc4ceb9fe1a85ec53ULL;
     hash ^= hash >> 29;
     Memo::MetSlot& slot = slots[hash & (slots.size() - 1)];
-    if (slot.placing != placing) {
-        slot.placing = placing;
+    if (!same(slot.placing)) {
+        slot.placing = words;
         slot.meet = meetings_.Match(cells);
     }
+    memo->lastMet_ = slot;
     return slot.meet;
 }
 

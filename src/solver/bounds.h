@@ -138,12 +138,13 @@ class RemainingBounds {
         // h_meet by the cells of the marked boxes, large then small, each
         // + 1: zero beyond them. Where there are more, it is not kept.
         static constexpr int kMetCells = 16;
-        using Placing = std::array<std::uint16_t, kMetCells>;
+        using Placing = std::array<std::uint64_t, kMetCells / 4>;  // the cells, four a word
         struct MetSlot {
             Placing placing{};
             std::uint32_t meet = 0;
         };
         std::vector<MetSlot> met_;  // taken at the first use
+        MetSlot lastMet_;           // the one last looked at
     };
 
     // `content` holds the position as PositionMoves places it.
