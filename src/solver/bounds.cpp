@@ -185,17 +185,15 @@ std::uint32_t RemainingBounds::Cost(const Marked& boxes, int i, int large) const
 }
 
 // Whether the boxes can end in the large boxes, side by side, with at most
-// one of them in a large box of another side than its own and than the one
-// it stands in (see bounds.h), each where its cost is finite. By Hall's
-// condition they can, but for that one box, where no set of sides is all
-// that more boxes can end in than the set has large boxes.
+// one of them in a large box of another side (see bounds.h), each where its
+// cost is finite. By Hall's condition they can, but for that one box, where
+// no set of sides is all that more boxes can end in than it has large boxes.
 bool RemainingBounds::Placeable(const Marked& boxes) const {
     std::array<int, 16> ending{};  // the boxes by the set of sides they may end in
     std::array<int, kMaxBoxes> sides{};
     for (int i = 0; i < boxes.count; ++i) {
         const int own = boxes.side[i];
-        if (boxes.placedIn[i] >= 0) sides[i] |= 1 << boxes.placedIn[i];
-        if (targets_[own] > 0 && Cost(boxes, i, own) < kFar) sides[i] |= 1 << own;
+        if (targets_[own] > 0 && Cost(boxes, i, own) < kFar) sides[i] = 1 << own;
         ++ending[sides[i]];
     }
     const auto fits = [&](const std::array<int, 4>& room) {
@@ -224,13 +222,14 @@ bool RemainingBounds::Placeable(const Marked& boxes) const {
 }
 
 // The cheapest one-to-one assignment of the boxes to the marked large
-// boxes, tried depth first with the large boxes grouped by open side.
+// boxes with at most one box in a large box of another side, tried depth
+// first with the large boxes grouped by open side.
 std::uint32_t RemainingBounds::Match(const Marked& boxes) const {
-    if (!Placeable(boxes)) return kFar;
     std::array<int, 4> left = targets_;
     // Each box at its cheapest side first: where that fits the large boxes
     // of each side, nothing is cheaper.
     std::uint32_t cheapest = 0;
+    int crossing = 0;
     std::array<int, 4> wanted{};
     for (int i = 0; i < boxes.count; ++i) {
         std::uint32_t least = kFar;
@@ -244,13 +243,15 @@ std::uint32_t RemainingBounds::Match(const Marked& boxes) const {
         }
         if (least == kFar) return kFar;
         cheapest += least;
+        crossing += side != boxes.side[i] ? 1 : 0;
         ++wanted[side];
     }
-    bool fits = true;
+    bool fits = crossing <= 1;
     for (int large = 0; large < 4; ++large) fits = fits && wanted[large] <= targets_[large];
     if (fits) return cheapest;
+    if (!Placeable(boxes)) return kFar;
     std::uint32_t best = kFar;
-    auto assign = [&](auto& self, int i, std::uint32_t sum) -> void {
+    auto assign = [&](auto& self, int i, std::uint32_t sum, bool crossed) -> void {
         if (sum >= best) return;
         if (i == boxes.count) {
             best = sum;
@@ -258,13 +259,14 @@ std::uint32_t RemainingBounds::Match(const Marked& boxes) const {
         }
         for (int large = 0; large < 4; ++large) {
             const std::uint32_t cost = Cost(boxes, i, large);
-            if (left[large] == 0 || cost == kFar) continue;
+            const bool cross = large != boxes.side[i];
+            if (left[large] == 0 || cost == kFar || (cross && crossed)) continue;
             --left[large];
-            self(self, i + 1, sum + cost);
+            self(self, i + 1, sum + cost, crossed || cross);
             ++left[large];
         }
     };
-    assign(assign, 0, 0);
+    assign(assign, 0, 0, false);
     return best;
 }
 

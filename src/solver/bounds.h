@@ -56,19 +56,16 @@ constexpr bool Hopeless(Bound bound) { return bound.moves == kNoSolution; }
 // assignment of the marked small boxes to the marked large boxes under c.
 // No assignment at all proves no solution.
 //
-// Shut in: the player inside a small box s inside a large box L that opens
-// to another side than s cannot step out (he leaves a box only through its
-// opening, and would have to pass both), so every move he makes from there
-// either carries s out of L or carries L with s, and he stays inside both.
-// Take s's last move into a marked large box L, after which s stays in L:
-// if L opens to another side than s, every later move carries L with s,
-// onto the floor, and so places or takes out no other box; every other
-// marked small box was placed for good before. So at most one marked small
-// box is placed for good in a large box of another side by a move from
-// here: in the end every other one stands in a large box of its own side,
-// or of the side it stands in now, where it may stay. No assignment of the
-// boxes to the large boxes of the sides that does so (each at a finite
-// cost c) proves no solution.
+// One across: a small box stands without the player only in a large box
+// of its own open side (no square holds one otherwise), so in any position
+// at most one marked small box stands in a marked large box of another
+// side, the one the player is in; a solved position too. So the box moves
+// are at least the cheapest assignment that takes at most one box to a
+// large box of another side, and none proves no solution (by Hall's
+// condition, first: a set of sides that more boxes can end in, but for one
+// box, than it has large boxes). Which pairs are across does not depend on
+// the position, so an assignment of a child is one of its parent's too,
+// and the consistency below holds for this assignment as for any.
 //
 // h_entries: the player gets into a small box only by a step through its
 // opening, and a box must be moved, with him inside, before it is placed;

@@ -1,7 +1,6 @@
 #include "solver/meeting_costs.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "model/content_types.h"
 
@@ -15,6 +14,13 @@ constexpr std::size_t kMostEntries = std::size_t{8} << 20;
 constexpr std::uint16_t kUnknown = 0xffff;
 constexpr std::uint16_t kCap = 254;
 constexpr std::uint8_t kNeverByte = 255;
+
+// The bits set in each set of large boxes.
+constexpr auto kOnes = [] {
+    std::array<std::uint8_t, std::size_t{1} << MeetingCosts::kMaxLarge> ones{};
+    for (std::size_t set = 1; set < ones.size(); ++set) ones[set] = ones[set / 2] + (set & 1);
+    return ones;
+}();
 
 int SideOf(int d) { return static_cast<int>(FrontSide(static_cast<Direction>(d))); }
 int Back(int d) { return static_cast<int>(Opposite(static_cast<Direction>(d))); }
@@ -173,6 +179,12 @@ std::uint32_t MeetingCosts::Match(const Cells& cells) const {
     const int m = layout_.first[kFirstSmallKind] - firstLarge;
     if (n > m) return kNever;
     std::array<std::array<std::uint32_t, kMaxLarge>, kMaxLarge> cost;
+    std::array<std::uint32_t, kMaxLarge> across{};  // the large boxes of another side, as bits
+    // Each box at its cheapest large box first: where no two share one
+    // and at most one is across, nothing is cheaper.
+    std::uint32_t cheapest = 0;
+    std::uint32_t chosen = 0;
+    int crossing = 0;
     for (int i = 0; i < n; ++i) {
         const int cell = cells[firstSmall + i];
         const int small = layout_.kindOf[firstSmall + i] - kFirstMarkedSmallKind;
@@ -188,25 +200,39 @@ std::uint32_t MeetingCosts::Match(const Cells& cells) const {
             const int digit = layout_.digitOfCell[kind][cells[firstLarge + j]];
             const std::uint8_t c = Cost(small, kind - kFirstMarkedLargeKind, mode, cell, digit);
             cost[i][j] = j == holder ? 0 : c == kNeverByte ? kNever : c;
+            across[i] |= kind - kFirstMarkedLargeKind != small ? 1u << j : 0;
         }
+        int least = 0;
+        for (int j = 1; j < m; ++j) least = cost[i][j] < cost[i][least] ? j : least;
+        if (cost[i][least] == kNever) return kNever;
+        cheapest += cost[i][least];
+        crossing += (across[i] >> least) & 1;
+        chosen |= 1u << least;
     }
-    // The assignment over the sets of large boxes taken, box by box.
-    std::array<std::uint32_t, std::size_t{1} << kMaxLarge> best;
+    if (crossing <= 1 && kOnes[chosen] == n) return cheapest;
+    // The assignment over the sets of large boxes taken, box by box, and
+    // whether a box went to a large box of another side.
+    std::array<std::array<std::uint32_t, std::size_t{1} << kMaxLarge>, 2> best;
     const std::uint32_t full = (1u << m) - 1;
-    std::fill(best.begin(), best.begin() + full + 1, kNever);
-    best[0] = 0;
+    for (auto& sets : best) std::fill(sets.begin(), sets.begin() + full + 1, kNever);
+    best[0][0] = 0;
     std::uint32_t least = kNever;
     for (std::uint32_t taken = 0; taken <= full; ++taken) {
-        if (best[taken] == kNever) continue;
-        const int i = std::popcount(taken);
-        if (i == n) {
-            least = std::min(least, best[taken]);
-            continue;
-        }
-        for (int j = 0; j < m; ++j) {
-            if ((taken & (1u << j)) != 0 || cost[i][j] == kNever) continue;
-            std::uint32_t& to = best[taken | (1u << j)];
-            to = std::min(to, best[taken] + cost[i][j]);
+        const int i = kOnes[taken];
+        for (int crossed = 0; crossed < 2; ++crossed) {
+            const std::uint32_t sum = best[crossed][taken];
+            if (sum == kNever) continue;
+            if (i == n) {
+                least = std::min(least, sum);
+                continue;
+            }
+            for (int j = 0; j < m; ++j) {
+                const bool cross = ((across[i] >> j) & 1) != 0;
+                if ((taken & (1u << j)) != 0 || cost[i][j] == kNever || (cross && crossed))
+                    continue;
+                std::uint32_t& to = best[crossed || cross ? 1 : 0][taken | (1u << j)];
+                to = std::min(to, sum + cost[i][j]);
+            }
         }
     }
     return least;

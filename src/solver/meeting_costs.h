@@ -32,9 +32,13 @@ namespace kelvarin::solver {
 // other box: together m(s, L) = the least over x of the two. m is 0 while s
 // stands in L. Distinct pairs own distinct moves, so the box moves are at
 // least the cheapest one-to-one assignment of the marked small boxes to the
-// marked large boxes under m, and none proves no solution.
+// marked large boxes under m, and none proves no solution; and since a
+// solved position has at most one marked small box in a large box of
+// another side (the one the player is in, see bounds.h), the assignment
+// takes at most one pair across.
 //
-// Consistent: a move changes the sum of any fixed assignment by at most 1.
+// Consistent: a move changes the sum of any fixed assignment by at most 1,
+// and which pairs are across does not depend on the position.
 // A step moves no box. A small-box move or a plain large box's move changes
 // only the carried marked small box's state by one edge of the ways above,
 // of cost 1. A marked large box Y's move changes the cost of the one pair
