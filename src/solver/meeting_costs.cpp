@@ -180,11 +180,11 @@ std::uint32_t MeetingCosts::Match(const Cells& cells) const {
     if (n > m) return kNever;
     std::array<std::array<std::uint32_t, kMaxLarge>, kMaxLarge> cost;
     std::array<std::uint32_t, kMaxLarge> across{};  // the large boxes of another side, as bits
-    // Each box at its cheapest large box first: where no two share one
-    // and at most one is across, nothing is cheaper.
-    std::uint32_t cheapest = 0;
-    std::uint32_t chosen = 0;
-    int crossing = 0;
+    // Each box at its cheapest large box of its own side, but the one that
+    // gains the most at its cheapest across: where no two share a large
+    // box, nothing is cheaper.
+    std::array<int, kMaxLarge> own{};
+    std::array<int, kMaxLarge> any{};
     for (int i = 0; i < n; ++i) {
         const int cell = cells[firstSmall + i];
         const int small = layout_.kindOf[firstSmall + i] - kFirstMarkedSmallKind;
@@ -202,14 +202,33 @@ std::uint32_t MeetingCosts::Match(const Cells& cells) const {
             cost[i][j] = j == holder ? 0 : c == kNeverByte ? kNever : c;
             across[i] |= kind - kFirstMarkedLargeKind != small ? 1u << j : 0;
         }
-        int least = 0;
-        for (int j = 1; j < m; ++j) least = cost[i][j] < cost[i][least] ? j : least;
-        if (cost[i][least] == kNever) return kNever;
-        cheapest += cost[i][least];
-        crossing += (across[i] >> least) & 1;
-        chosen |= 1u << least;
+        own[i] = -1;
+        any[i] = 0;
+        for (int j = 0; j < m; ++j) {
+            any[i] = cost[i][j] < cost[i][any[i]] ? j : any[i];
+            const bool better = own[i] < 0 || cost[i][j] < cost[i][own[i]];
+            if (((across[i] >> j) & 1) == 0 && better) own[i] = j;
+        }
+        if (cost[i][any[i]] == kNever) return kNever;
     }
-    if (crossing <= 1 && kOnes[chosen] == n) return cheapest;
+    const auto ownCost = [&](int i) { return own[i] < 0 ? kNever : cost[i][own[i]]; };
+    int crosser = -1;
+    std::uint32_t gain = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t saved = ownCost(i) - cost[i][any[i]];
+        if (saved > gain) {
+            gain = saved;
+            crosser = i;
+        }
+    }
+    std::uint32_t cheapest = 0;
+    std::uint32_t chosen = 0;
+    for (int i = 0; i < n && cheapest < kNever; ++i) {
+        const int j = i == crosser ? any[i] : own[i];
+        cheapest = j < 0 || cost[i][j] == kNever ? kNever : cheapest + cost[i][j];
+        chosen |= j < 0 ? 0 : 1u << j;
+    }
+    if (cheapest < kNever && kOnes[chosen] == n) return cheapest;
     // The assignment over the sets of large boxes taken, box by box, and
     // whether a box went to a large box of another side.
     std::array<std::array<std::uint32_t, std::size_t{1} << kMaxLarge>, 2> best;
