@@ -196,27 +196,32 @@ bool RemainingBounds::Placeable(const Marked& boxes) const {
         if (targets_[own] > 0 && Cost(boxes, i, own) < kFar) sides[i] = 1 << own;
         ++ending[sides[i]];
     }
-    const auto fits = [&](const std::array<int, 4>& room) {
+    // The boxes that can end nowhere but within each set of sides.
+    std::array<int, 16> within = ending;
+    for (int large = 0; large < 4; ++large) {
         for (int set = 0; set < 16; ++set) {
-            int boxesIn = 0;
-            int largeIn = 0;
-            for (int within = 0; within < 16; ++within)
-                boxesIn += (within & ~set) == 0 ? ending[within] : 0;
-            for (int large = 0; large < 4; ++large) largeIn += (set >> large & 1) * room[large];
-            if (boxesIn > largeIn) return false;
+            if ((set >> large & 1) != 0) within[set] += within[set ^ (1 << large)];
+        }
+    }
+    const auto fits = [&](int crosser, int large) {
+        for (int set = 0; set < 16; ++set) {
+            int room = 0;
+            for (int side = 0; side < 4; ++side) room += (set >> side & 1) * targets_[side];
+            room -= crosser >= 0 && (set >> large & 1) != 0 ? 1 : 0;
+            const int left = crosser >= 0 && (sides[crosser] & ~set) == 0 ? 1 : 0;
+            if (within[set] - left > room) return false;
         }
         return true;
     };
-    if (fits(targets_)) return true;
+    if (fits(-1, 0)) return true;
+    // A box that can end in no large box of its own side is the one across.
+    if (ending[0] > 1) return false;
     for (int i = 0; i < boxes.count; ++i) {
-        --ending[sides[i]];
+        if (ending[0] == 1 && sides[i] != 0) continue;
         for (int large = 0; large < 4; ++large) {
             if (targets_[large] == 0 || Cost(boxes, i, large) >= kFar) continue;
-            std::array<int, 4> room = targets_;
-            --room[large];
-            if (fits(room)) return true;
+            if (fits(i, large)) return true;
         }
-        ++ending[sides[i]];
     }
     return false;
 }

@@ -80,7 +80,9 @@ void MeetingCosts::Fill(const Region& region, int small, int large) {
     const int largeKind = kFirstMarkedLargeKind + large;
     const std::vector<std::uint16_t>& largeCells = layout_.cellOfDigit[largeKind];
     const std::size_t digits = largeCells.size();
-    std::vector<std::uint8_t>& table = table_[static_cast<std::size_t>(small * 4 + large)];
+    Table& filled = table_[static_cast<std::size_t>(small * 4 + large)];
+    filled.digits = digits;
+    std::vector<std::uint8_t>& table = filled.costs;
     table.assign(static_cast<std::size_t>(modes_) * cells_ * digits, kNeverByte);
 
     // Off a marked large box: on its own, or riding in a plain large box.
@@ -185,6 +187,13 @@ std::uint32_t MeetingCosts::Match(const Cells& cells) const {
     // box, nothing is cheaper.
     std::array<int, kMaxLarge> own{};
     std::array<int, kMaxLarge> any{};
+    std::array<int, kMaxLarge> largeSide{};
+    std::array<std::size_t, kMaxLarge> column{};  // the large box's digit
+    for (int j = 0; j < m; ++j) {
+        const int kind = layout_.kindOf[firstLarge + j];
+        largeSide[j] = kind - kFirstMarkedLargeKind;
+        column[j] = static_cast<std::size_t>(layout_.digitOfCell[kind][cells[firstLarge + j]]);
+    }
     for (int i = 0; i < n; ++i) {
         const int cell = cells[firstSmall + i];
         const int small = layout_.kindOf[firstSmall + i] - kFirstMarkedSmallKind;
@@ -193,14 +202,14 @@ std::uint32_t MeetingCosts::Match(const Cells& cells) const {
         for (int j = 0; j < m; ++j) {
             if (cells[firstLarge + j] != cell) continue;
             holder = j;
-            mode = modeOf_[layout_.kindOf[firstLarge + j] - kFirstMarkedLargeKind];
+            mode = modeOf_[largeSide[j]];
         }
+        const std::size_t row = static_cast<std::size_t>(mode) * cells_ + cell;
         for (int j = 0; j < m; ++j) {
-            const int kind = layout_.kindOf[firstLarge + j];
-            const int digit = layout_.digitOfCell[kind][cells[firstLarge + j]];
-            const std::uint8_t c = Cost(small, kind - kFirstMarkedLargeKind, mode, cell, digit);
+            const Table& table = table_[static_cast<std::size_t>(small * 4 + largeSide[j])];
+            const std::uint8_t c = table.costs[row * table.digits + column[j]];
             cost[i][j] = j == holder ? 0 : c == kNeverByte ? kNever : c;
-            across[i] |= kind - kFirstMarkedLargeKind != small ? 1u << j : 0;
+            across[i] |= largeSide[j] != small ? 1u << j : 0;
         }
         own[i] = -1;
         any[i] = 0;

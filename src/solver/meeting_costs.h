@@ -61,14 +61,6 @@ class MeetingCosts {
 
   private:
     void Fill(const Region& region, int small, int large);
-    std::uint8_t Cost(int small, int large, int mode, int cell, int largeDigit) const {
-        const std::vector<std::uint8_t>& table =
-            table_[static_cast<std::size_t>(small * 4 + large)];
-        const std::size_t digits = layout_.cellOfDigit[kFirstMarkedLargeKind + large].size();
-        return table[(static_cast<std::size_t>(mode) * cells_ + static_cast<std::size_t>(cell)) *
-                         digits +
-                     static_cast<std::size_t>(largeDigit)];
-    }
 
     const Layout& layout_;
     std::size_t cells_ = 0;
@@ -82,7 +74,11 @@ class MeetingCosts {
     std::array<std::vector<std::uint8_t>, 4> stands_;
     // By small side * 4 + large side: the cost by mode, small box's cell
     // and large box's digit; 255 for never, others capped at 254.
-    std::array<std::vector<std::uint8_t>, 16> table_;
+    struct Table {
+        std::vector<std::uint8_t> costs;
+        std::size_t digits = 0;  // of the large box's kind
+    };
+    std::array<Table, 16> table_;
 };
 
 }  // namespace kelvarin::solver
