@@ -46,7 +46,13 @@ class Level {
 
     // Moves the other level's blocks onto the end of this one.
     void Take(Level& other) {
-        for (auto& block : other.blocks_) blocks_.push_back(std::move(block));
+        // Most levels taken are taken whole into an empty one: their list
+        // of blocks moves over rather than be copied into a new one.
+        if (blocks_.empty()) {
+            blocks_.swap(other.blocks_);
+        } else {
+            for (auto& block : other.blocks_) blocks_.push_back(std::move(block));
+        }
         size_ += other.size_;
         bytes_.fetch_add(other.bytes_.exchange(0), std::memory_order_relaxed);
         last_ = nullptr;
