@@ -91,6 +91,12 @@ BENCHMARK(BM_MeasuresInFixedTime)
 //
 //   build/native/bench/generator/generator_bench --benchmark_filter=Chambers
 //       --benchmark_counters_tabular=true
+//
+// The collection's run of this kind (`generate --size 16x16 --marked 5
+// --chambers 2 --min-branching 1.3 --max-states 5000000 --steps 40 --seed
+// 1651`, 2 threads, load about 7 on 15 cores) took 40 s: 75 moves, 33 box
+// moves, walking 0.56, branching 1.48, 6.7 choices per decision, a dead
+// end 7 moves in, no row or column all wall.
 void BM_ChambersInSteps(benchmark::State& state) {
     const Request request{
         .width = static_cast<int>(state.range(0)),
