@@ -89,10 +89,16 @@ class PositionMoves {
         Cells cells;
         DecodePlaced(key, cells, content);
         prepare(cells, content);
-        int unplaced = layout_.staticStrays;
-        for (int f = layout_.first[kFirstMarkedSmallKind]; f < layout_.fields; ++f) {
-            unplaced += IsMarkedBoxKey(LargeKeyOf(content[cells[f]])) ? 0 : 1;
-        }
+        // Counted only once a marked small box moves: most positions have
+        // the player out of any box.
+        int unplaced = -1;
+        const auto countUnplaced = [&] {
+            if (unplaced >= 0) return;
+            unplaced = layout_.staticStrays;
+            for (int f = layout_.first[kFirstMarkedSmallKind]; f < layout_.fields; ++f) {
+                unplaced += IsMarkedBoxKey(LargeKeyOf(content[cells[f]])) ? 0 : 1;
+            }
+        };
         const int p = cells[0];
         Cells moved;
         for (int d = 0; d < DirectionCount; ++d) {
@@ -116,6 +122,7 @@ class PositionMoves {
                     if (child.tag == back) continue;
                     const int kind = KindOfBoxKey(SmallKeyOf(from), true);
                     if (IsMarkedSmallKind(kind)) {
+                        countUnplaced();
                         const int left = IsMarkedBoxKey(LargeKeyOf(from)) ? 0 : 1;
                         const int entered = IsMarkedBoxKey(LargeKeyOf(to)) ? 0 : 1;
                         child.goal = unplaced - left + entered == 0;
