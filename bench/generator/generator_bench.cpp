@@ -96,7 +96,9 @@ BENCHMARK(BM_MeasuresInFixedTime)
 // --chambers 2 --min-branching 1.3 --max-states 5000000 --steps 40 --seed
 // 1651`, 2 threads, load about 7 on 15 cores) took 40 s: 75 moves, 33 box
 // moves, walking 0.56, branching 1.48, 6.7 choices per decision, a dead
-// end 7 moves in, no row or column all wall.
+// end 7 moves in, no row or column all wall. The 16 x 16 case (seed 1) with
+// KELVARIN_GENERATE_THREADS=6, load about 5: 142 s, 99 moves, 37 box moves,
+// walking 0.63, branching 1.44, 5.9 choices per decision.
 void BM_ChambersInSteps(benchmark::State& state) {
     const Request request{
         .width = static_cast<int>(state.range(0)),
