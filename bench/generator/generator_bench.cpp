@@ -98,7 +98,11 @@ BENCHMARK(BM_MeasuresInFixedTime)
 // moves, walking 0.56, branching 1.48, 6.7 choices per decision, a dead
 // end 7 moves in, no row or column all wall. The 16 x 16 case (seed 1) with
 // KELVARIN_GENERATE_THREADS=6, load about 5: 142 s, 99 moves, 37 box moves,
-// walking 0.63, branching 1.44, 5.9 choices per decision.
+// walking 0.63, branching 1.44, 5.9 choices per decision. 20 x 20 with 5
+// pairs: the case (seed 1, 5 M states) found nothing in 43 s; `generate
+// --size 20x20 --marked 5 --chambers 2 --max-states 20000000 --steps 40
+// --seed 2 --threads 6` took 308 s and 417 MB: 118 moves, 32 box moves,
+// walking 0.63, branching 1.58, 11.7 M configurations.
 void BM_ChambersInSteps(benchmark::State& state) {
     const Request request{
         .width = static_cast<int>(state.range(0)),
