@@ -125,16 +125,30 @@ TEST(CliGenerate, RefusesImpossibleRequestsAsUsageErrors) {
 }
 
 TEST(CliGenerate, ReportsAPuzzleItCouldNotFind) {
-    const fs::path out = TempDir("notfound");
-    const CliResult result =
-        RunCli("generate --size 5x5 --marked 1 --min-moves 500 --steps 3 --out " + out.string());
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(
-        result.err,
-        "error: puzzle 1 of 1 with at least 500 optimal moves was not found in 3 runs of 3 steps; "
-        "try "
-        "fewer --min-moves, fewer boxes, another --size or more --steps\n");
-    fs::remove_all(out);
+    struct Case {
+        std::string options;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"--min-moves 500",
+         "error: puzzle 1 of 1 with at least 500 optimal moves was not found in 3 runs of 3 "
+         "steps; try fewer --min-moves, fewer boxes, another --size or more --steps\n"},
+        {"--min-box-moves 200",
+         "error: puzzle 1 of 1 with at least 200 box moves was not found in 3 runs of 3 steps; "
+         "try fewer --min-box-moves, fewer boxes, another --size or more --steps\n"},
+        {"--min-moves 300 --min-box-moves 200",
+         "error: puzzle 1 of 1 with at least 300 optimal moves and 200 box moves was not found in "
+         "3 runs of 3 steps; try fewer --min-moves or --min-box-moves, fewer boxes, another --size "
+         "or more --steps\n"},
+    };
+    for (const Case& c : cases) {
+        const fs::path out = TempDir("notfound");
+        const CliResult result = RunCli("generate --size 5x5 --marked 1 " + c.options +
+                                        " --steps 3 --out " + out.string());
+        EXPECT_EQ(result.status, 1) << c.options;
+        EXPECT_EQ(result.err, c.message) << c.options;
+        fs::remove_all(out);
+    }
 }
 
 // Rooms too large to prove within the position limit are reported as

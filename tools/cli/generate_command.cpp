@@ -132,10 +132,21 @@ std::string Shortfall(const generator::GenerateResult& result, const GenerateOpt
                "may store (--max-states; --start-states for the rooms a run starts from); try a "
                "smaller --size, fewer boxes, more --start-states or more --max-states";
     }
-    return part + " with at least " + std::to_string(options.request.minMoves) +
-           " optimal moves was not found in " + std::to_string(generator::RunsPerPuzzle) +
-           " runs of " + std::to_string(generator::StepsFor(options.request)) +
-           " steps; try fewer --min-moves, fewer boxes, another --size or more --steps";
+    const generator::Request& request = options.request;
+    const bool boxMovesAsked = request.minBoxMoves > 0;
+    // Every solution has a move, so the least moves go unsaid when only box moves were asked.
+    std::vector<std::string> least;
+    if (!boxMovesAsked || request.minMoves > 1) {
+        least.push_back(std::to_string(request.minMoves) + " optimal moves");
+    }
+    if (boxMovesAsked) least.push_back(std::to_string(request.minBoxMoves) + " box moves");
+    return part + " with at least " + least.front() + (least.size() > 1 ? " and " + least[1] : "") +
+           " was not found in " + std::to_string(generator::RunsPerPuzzle) + " runs of " +
+           std::to_string(generator::StepsFor(request)) + " steps; try fewer " +
+           (least.size() > 1 ? "--min-moves or --min-box-moves"
+            : boxMovesAsked  ? "--min-box-moves"
+                             : "--min-moves") +
+           ", fewer boxes, another --size or more --steps";
 }
 
 void Generate(GenerateOptions options) {
