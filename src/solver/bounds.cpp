@@ -65,6 +65,20 @@ Words WordsOf(const RemainingBounds::Memo::Signature& signature) {
     return words;
 }
 
+// A memo's hash of its key's words: every bit of every word reaches the low
+// bits that pick the slot.
+template <std::size_t N>
+std::uint64_t MemoHash(const std::array<std::uint64_t, N>& words) {
+    std::uint64_t hash = 0x9e3779b97f4a7c15ULL;
+    for (std::uint64_t word : words) {
+        hash = (hash ^ word) * 0xff51afd7ed558ccdULL;
+        hash ^= hash >> 32;
+    }
+    hash *= 0xc4ceb9fe1a85ec53ULL;
+    hash ^= hash >> 29;
+    return hash;
+}
+
 }  // namespace
 
 RemainingBounds::RemainingBounds(const Region& region, const Layout& layout)
@@ -303,14 +317,7 @@ std::uint32_t RemainingBounds::Meet(const Cells& cells, Memo* memo) const {
     if (same(memo->lastMet_.placing)) return memo->lastMet_.meet;
     std::vector<Memo::MetSlot>& slots = memo->met_;
     if (slots.empty()) slots.resize(Memo::kSlots);
-    std::uint64_t hash = 0x9e3779b97f4a7c15ULL;
-    for (std::uint64_t word : words) {
-        hash = (hash ^ word) * 0xff51afd7ed558ccdULL;
-        hash ^= hash >> 32;
-    }
-    hash *= 0xc4ceb9fe1a85ec53ULL;
-    hash ^= hash >> 29;
-    Memo::MetSlot& slot = slots[hash & (slots.size() - 1)];
+    Memo::MetSlot& slot = slots[MemoHash(words) & (slots.size() - 1)];
     if (!same(slot.placing)) {
         slot.placing = words;
         slot.meet = meetings_.Match(cells);
@@ -339,15 +346,7 @@ void RemainingBounds::Evaluate(const Marked& boxes, Parent& parent, Memo* memo) 
         std::vector<Memo::Slot>& slots = memo->slots_;
         if (slots.empty()) slots.resize(Memo::kSlots);
         const Words words = WordsOf(boxes.signature);
-        // Every bit of every word reaches the low bits that pick the slot.
-        std::uint64_t hash = 0x9e3779b97f4a7c15ULL;
-        for (std::uint64_t word : words) {
-            hash = (hash ^ word) * 0xff51afd7ed558ccdULL;
-            hash ^= hash >> 32;
-        }
-        hash *= 0xc4ceb9fe1a85ec53ULL;
-        hash ^= hash >> 29;
-        slot = &slots[hash & (slots.size() - 1)];
+        slot = &slots[MemoHash(words) & (slots.size() - 1)];
         if (WordsOf(slot->signature) == words) {
             parent.boxes = boxes.unplaced;
             std::copy(boxes.cell.begin(), boxes.cell.begin() + boxes.unplaced, parent.cell.begin());
