@@ -83,22 +83,9 @@ Request ChamberRequest(const Request& request, const Chamber& chamber, std::uint
 
 // The floor the player walks to from the start without entering a box.
 std::array<bool, CellCount> WalkedFloor(const Puzzle& puzzle) {
-    std::array<bool, CellCount> walked{};
-    std::vector<int> frontier{CellIndex(puzzle.playerRow, puzzle.playerCol)};
-    walked[static_cast<std::size_t>(frontier.front())] = true;
-    constexpr std::array<int, 4> steps{-BoardSize, BoardSize, -1, 1};
-    while (!frontier.empty()) {
-        const int square = frontier.back();
-        frontier.pop_back();
-        for (int step : steps) {
-            const int next = square + step;
-            if (next < 0 || next >= CellCount || walked[static_cast<std::size_t>(next)]) continue;
-            if (puzzle.cells[static_cast<std::size_t>(next)] != Floor) continue;
-            walked[static_cast<std::size_t>(next)] = true;
-            frontier.push_back(next);
-        }
-    }
-    return walked;
+    return ReachedFromPlayer(puzzle, [](const Puzzle& room, int square) {
+        return room.cells[static_cast<std::size_t>(square)] == Floor;
+    });
 }
 
 // The column of the chamber's door, next to floor the player walks to at

@@ -238,7 +238,8 @@ void OpenBoxesTo(Puzzle& puzzle, int side) {
     for (int square : BoxSquares(puzzle)) At(puzzle, square) = Turned(At(puzzle, square), side);
 }
 
-bool WallInUnreachable(Puzzle& puzzle) {
+std::array<bool, CellCount> ReachedFromPlayer(const Puzzle& puzzle,
+                                              bool (*passable)(const Puzzle&, int square)) {
     std::array<bool, CellCount> reached{};
     std::vector<int> frontier{CellIndex(puzzle.playerRow, puzzle.playerCol)};
     reached[static_cast<std::size_t>(frontier.front())] = true;
@@ -248,14 +249,22 @@ bool WallInUnreachable(Puzzle& puzzle) {
         frontier.pop_back();
         for (int step : steps) {
             const int next = square + step;
-            if (!IsInner(puzzle, next) || reached[static_cast<std::size_t>(next)] ||
-                At(puzzle, next) == Wall) {
+            if (next < 0 || next >= CellCount || reached[static_cast<std::size_t>(next)] ||
+                !passable(puzzle, next)) {
                 continue;
             }
             reached[static_cast<std::size_t>(next)] = true;
             frontier.push_back(next);
         }
     }
+    return reached;
+}
+
+bool WallInUnreachable(Puzzle& puzzle) {
+    const std::array<bool, CellCount> reached =
+        ReachedFromPlayer(puzzle, [](const Puzzle& room, int square) {
+            return IsInner(room, square) && room.cells[static_cast<std::size_t>(square)] != Wall;
+        });
     bool boxesReached = true;
     for (int index : InnerSquares(puzzle, [](CellCode) { return true; })) {
         if (reached[static_cast<std::size_t>(index)]) continue;

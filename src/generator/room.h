@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "generator/puzzle.h"
 #include "generator/random.h"
 #include "generator/request.h"
@@ -19,6 +21,11 @@ void Mutate(Puzzle& puzzle, Random& random);
 
 // Turns every box to open to the side (0 to 3: E, S, W, N).
 void OpenBoxesTo(Puzzle& puzzle, int side);
+
+// The squares the player reaches from his square, stepping only onto
+// squares `passable` takes.
+std::array<bool, CellCount> ReachedFromPlayer(const Puzzle& puzzle,
+                                              bool (*passable)(const Puzzle&, int square));
 
 // Walls in the floor the player can never reach. False when a box stands
 // out of reach, since such a puzzle cannot use it.
