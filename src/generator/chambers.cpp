@@ -62,8 +62,20 @@ std::uint64_t IntegerRoot(std::uint64_t value, int n) {
     return low;
 }
 
+// A chamber's share of the box moves the room still needs: the chambers
+// to come make up for one that falls short, so it needs no more than that.
+int BoxMovesShare(int wanted, int made, int still) {
+    const int needed = std::max(0, wanted - made);
+    return (needed + still - 1) / still;
+}
+
+// The room alone has to keep the request's branching: its configurations
+// are about the product of its chambers' and its box moves their sum, so
+// one chamber's lower branching is made up by another's higher. The
+// chamber's score still counts branching below the collection's bound
+// against it.
 Request ChamberRequest(const Request& request, const Chamber& chamber, std::uint64_t seed,
-                       std::uint64_t states) {
+                       std::uint64_t states, int minBoxMoves) {
     Request sub = request;
     sub.width = chamber.width;
     sub.height = chamber.height;
@@ -71,6 +83,8 @@ Request ChamberRequest(const Request& request, const Chamber& chamber, std::uint
     sub.plainLarge = chamber.plainLarge;
     sub.plainSmall = chamber.plainSmall;
     sub.minMoves = 1;  // the room's least moves are the whole room's
+    sub.minBoxMoves = minBoxMoves;
+    sub.minBranching = 0;
     sub.count = 1;
     sub.seed = seed;
     sub.maxStates = MaxStatesFor(request);
@@ -216,6 +230,7 @@ std::optional<Found> SearchChambers(const SearchSetup& setup, int index, int att
     const std::uint64_t maxStates = MaxStatesFor(request);
     std::uint64_t left = maxStates;
     int firstDoor = room.playerCol;
+    int boxMoves = 0;
     for (std::size_t i = 0; i < chambers.size(); ++i) {
         const int still = static_cast<int>(chambers.size() - i);
         const std::uint64_t share = IntegerRoot(left, still);
@@ -223,12 +238,14 @@ std::optional<Found> SearchChambers(const SearchSetup& setup, int index, int att
         const std::uint64_t seed =
             DeriveSeed(request.seed, static_cast<std::uint64_t>(index),
                        static_cast<std::uint64_t>(attempt), kChamberPhase, i);
-        const Request sub = ChamberRequest(request, chambers[i], seed, share);
+        const Request sub = ChamberRequest(request, chambers[i], seed, share,
+                                           BoxMovesShare(request.minBoxMoves, boxMoves, still));
         const std::optional<MadeChamber> made = MakeChamber(setup, sub, chambers[i]);
         if (!made) return std::nullopt;
         PlaceChamber(room, chambers[i], made->found.puzzle, made->door);
         if (i == 0) firstDoor = chambers[i].left + made->door;
         left /= std::max<std::uint64_t>(1, made->found.evaluation.measures.configurations);
+        boxMoves += made->found.boxMoves;
     }
     if (!WallInUnreachable(room)) return std::nullopt;
     bool overLimit = false;

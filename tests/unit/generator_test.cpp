@@ -191,11 +191,21 @@ TEST(Generator, ManyBoxesStartWithinTheStartingStates) {
     ExpectSound(request, roomy.puzzles.front());
 }
 
-// Rooms of chambers, with the plain boxes dealt out: each made whole, the
-// same whatever the threads, and another with another seed.
+// Rooms of chambers, with the plain boxes dealt out, and with a least
+// branching and more box moves than either chamber alone reaches, which
+// only the whole room has to keep: each made whole, the same whatever the
+// threads, and another with another seed.
 TEST(Generator, ChambersMakeWholeRooms) {
     const Request requests[] = {
         {.width = 13, .height = 11, .marked = 2, .seed = 7, .steps = 6, .chambers = 2},
+        {.width = 13,
+         .height = 11,
+         .marked = 2,
+         .minBoxMoves = 20,
+         .seed = 7,
+         .steps = 6,
+         .minBranching = 1.3,
+         .chambers = 2},
         {.width = 11,
          .height = 12,
          .marked = 3,
