@@ -1,6 +1,7 @@
 #include "solver/bounds.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -105,6 +106,17 @@ RemainingBounds::RemainingBounds(const Region& region, const Layout& layout)
     for (int large = 0; large < 4; ++large) {
         const int kind = kFirstMarkedLargeKind + large;
         targets_[large] = layout.first[kind + 1] - layout.first[kind];
+    }
+    for (int f = layout.first[kFirstMarkedLargeKind]; f < layout.first[kFirstSmallKind]; ++f)
+        placed_.push_back(f);
+    for (int f = firstMarkedSmall_; f < layout.fields; ++f) placed_.push_back(f);
+    // Every cell is below 2^bits - 1, so a word of a placing never has
+    // every bit set.
+    const int bits = static_cast<int>(std::bit_width(cells_));
+    const auto perWord = static_cast<std::size_t>(64 / bits);
+    if (placed_.size() <= 2 * perWord) {
+        cellBits_ = bits;
+        lowFields_ = std::min(placed_.size(), perWord);
     }
     for (int small = 0; small < 4; ++small) {
         const auto can = SmallCarries(layout, small);
@@ -289,45 +301,41 @@ std::uint32_t RemainingBounds::Match(const Marked& boxes) const {
     return best;
 }
 
-std::uint32_t RemainingBounds::Meet(const Cells& cells, Memo* memo) const {
-    // The costs read the cells of the marked boxes alone.
-    const int large = layout_.first[kFirstMarkedLargeKind];
-    const int plain = layout_.first[kFirstSmallKind];
-    const int count = plain - large + layout_.fields - firstMarkedSmall_;
-    if (memo == nullptr || !meetings_.Active() || count > Memo::kMetCells) {
+RemainingBounds::Placing RemainingBounds::PlacingOf(const Cells& cells) const {
+    if (cellBits_ == 0) return kNoPlacing;
+    // A word at a time: a shift of the whole number by a count known only
+    // at run time costs several.
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    for (std::size_t i = 0; i < lowFields_; ++i) low = low << cellBits_ | cells[placed_[i]];
+    for (std::size_t i = lowFields_; i < placed_.size(); ++i)
+        high = high << cellBits_ | cells[placed_[i]];
+    return static_cast<Placing>(high) << 64 | low;
+}
+
+std::uint32_t RemainingBounds::Meet(const Cells& cells, Placing placing, Memo* memo) const {
+    if (memo == nullptr || !meetings_.Active() || placing == kNoPlacing) {
         return meetings_.Match(cells);
     }
-    Memo::Placing words{};
-    int at = 0;
-    const auto add = [&](int cell) {
-        words[static_cast<std::size_t>(at / 4)] |= static_cast<std::uint64_t>(cell + 1)
-                                                   << (16 * (at % 4));
-        ++at;
-    };
-    for (int f = large; f < plain; ++f) add(cells[f]);
-    for (int f = firstMarkedSmall_; f < layout_.fields; ++f) add(cells[f]);
-    // Word by word: compared as a whole, the arrays go through memcmp.
-    const auto same = [&](const Memo::Placing& placing) {
-        std::uint64_t differ = 0;
-        for (std::size_t i = 0; i < words.size(); ++i) differ |= placing[i] ^ words[i];
-        return differ == 0;
-    };
     // The marked boxes move in few moves: mostly they stand as they stood
     // at the last look.
-    if (same(memo->lastMet_.placing)) return memo->lastMet_.meet;
+    if (memo->lastMet_.placing == placing) return memo->lastMet_.meet;
     std::vector<Memo::MetSlot>& slots = memo->met_;
     if (slots.empty()) slots.resize(Memo::kSlots);
+    const std::array<std::uint64_t, 2> words{static_cast<std::uint64_t>(placing),
+                                             static_cast<std::uint64_t>(placing >> 64)};
     Memo::MetSlot& slot = slots[MemoHash(words) & (slots.size() - 1)];
-    if (!same(slot.placing)) {
-        slot.placing = words;
+    if (slot.placing != placing) {
+        slot.placing = placing;
         slot.meet = meetings_.Match(cells);
     }
     memo->lastMet_ = slot;
     return slot.meet;
 }
 
-Bound RemainingBounds::Met(const Cells& cells, std::uint32_t sides, Memo* memo) const {
-    const std::uint32_t meet = Meet(cells, memo);
+Bound RemainingBounds::Met(const Cells& cells, Placing placing, std::uint32_t sides,
+                           Memo* memo) const {
+    const std::uint32_t meet = Meet(cells, placing, memo);
     return Combine(0, meet == MeetingCosts::kNever ? kFar : std::max(sides, meet));
 }
 
@@ -368,6 +376,9 @@ void RemainingBounds::Evaluate(const Marked& boxes, Parent& parent, Memo* memo) 
 
 void RemainingBounds::Prepare(const Cells& cells, const std::uint8_t* content, Parent& parent,
                               Memo* memo) const {
+    const Placing placing = memo != nullptr ? PlacingOf(cells) : kNoPlacing;
+    if (placing != kNoPlacing && parent.placing == placing) return;
+    parent.placing = placing;
     Marked boxes;
     const auto sideAt = [&](int cell) { return MarkedSide(content[cell]); };
     parent.hopeless = hopeless_ || !Gather(cells, sideAt, boxes);
@@ -375,7 +386,7 @@ void RemainingBounds::Prepare(const Cells& cells, const std::uint8_t* content, P
     Evaluate(boxes, parent, memo);
     if (parent.hopeless) return;
     parent.sides = parent.match.boxMoves;
-    parent.match = Met(cells, parent.sides, memo);
+    parent.match = Met(cells, placing, parent.sides, memo);
     parent.hopeless = Hopeless(parent.match);
 }
 
@@ -387,17 +398,20 @@ Bound RemainingBounds::AfterStep(const Parent& parent, int player) const {
 Bound RemainingBounds::Walked(const Parent& parent, int player, Bound match) const {
     if (Hopeless(match)) return match;
     std::uint32_t tour = 0;
-    if (parent.boxes > kExactTour) {
-        for (int j = 0; j < parent.boxes; ++j)
-            tour = std::max<std::uint32_t>(tour, Walk(parent.cell[j], player) + 1u);
-    } else if (parent.boxes > 0) {
-        tour = kFar;
-        for (int j = 0; j < parent.boxes; ++j)
-            tour = std::min(tour, Walk(parent.cell[j], player) + parent.tail[j]);
-    }
     // The unplaced boxes the player is not in, each entered by a step.
     std::uint32_t entries = static_cast<std::uint32_t>(parent.boxes);
-    for (int j = 0; j < parent.boxes; ++j) entries -= parent.cell[j] == player ? 1 : 0;
+    if (parent.boxes > kExactTour) {
+        for (int j = 0; j < parent.boxes; ++j) {
+            tour = std::max<std::uint32_t>(tour, Walk(parent.cell[j], player) + 1u);
+            entries -= parent.cell[j] == player ? 1 : 0;
+        }
+    } else if (parent.boxes > 0) {
+        tour = kFar;
+        for (int j = 0; j < parent.boxes; ++j) {
+            tour = std::min(tour, Walk(parent.cell[j], player) + parent.tail[j]);
+            entries -= parent.cell[j] == player ? 1 : 0;
+        }
+    }
     const std::uint32_t moves = std::max<std::uint32_t>(tour, match.boxMoves + entries);
     return {static_cast<std::uint16_t>(std::min<std::uint32_t>(moves, kNoSolution - 1)),
             match.boxMoves};
@@ -415,7 +429,8 @@ Bound RemainingBounds::AfterBoxMove(const Parent& parent, const Cells& cells,
     if (!IsMarkedBoxKey(SmallKeyOf(content[p]))) {
         if (parent.hopeless) return {kNoSolution, kNoSolution};
         const bool meets = large && IsMarkedBoxKey(LargeKeyOf(content[p]));
-        return Walked(parent, q, meets ? Met(cells, parent.sides, memo) : parent.match);
+        return Walked(parent, q,
+                      meets ? Met(cells, PlacingOf(cells), parent.sides, memo) : parent.match);
     }
     // The large box that moved took its small box along, so that box's
     // large box is read where it stood.
@@ -427,7 +442,7 @@ Bound RemainingBounds::AfterBoxMove(const Parent& parent, const Cells& cells,
     Parent child;
     Evaluate(boxes, child, memo);
     if (child.hopeless) return {kNoSolution, kNoSolution};
-    return Walked(child, q, Met(cells, child.match.boxMoves, memo));
+    return Walked(child, q, Met(cells, PlacingOf(cells), child.match.boxMoves, memo));
 }
 
 Bound RemainingBounds::Of(const Cells& cells, const std::uint8_t* content) const {

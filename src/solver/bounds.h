@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "solver/key_format.h"
 #include "solver/layout.h"
 #include "solver/meeting_costs.h"
 #include "solver/position_cells.h"
@@ -99,10 +100,17 @@ class RemainingBounds {
 
     RemainingBounds(const Region& region, const Layout& layout);
 
+    // The cells of the marked boxes, large then small, packed into one
+    // number: all that Prepare reads of a position. kNoPlacing where they
+    // do not fit, which no placing that fits can equal.
+    using Placing = Uint128;
+    static constexpr Placing kNoPlacing = ~Placing{0};
+
     // What a position's children share: its unplaced boxes' walk costs.
     // The boxes' entries are read only below `boxes`, and are left
     // unset beyond it: a move's bounds set up one of these.
     struct Parent {
+        Placing placing = kNoPlacing;  // of the position prepared, where a memo was given
         int boxes = 0;
         std::array<std::uint16_t, kMaxBoxes> cell;
         std::array<std::uint32_t, kMaxBoxes> tail;  // the walk on from that box, + 1
@@ -132,19 +140,19 @@ class RemainingBounds {
             Bound match;
         };
         std::vector<Slot> slots_;  // taken at the first use
-        // h_meet by the cells of the marked boxes, large then small, each
-        // + 1: zero beyond them. Where there are more, it is not kept.
-        static constexpr int kMetCells = 16;
-        using Placing = std::array<std::uint64_t, kMetCells / 4>;  // the cells, four a word
+        // h_meet by the placing of the marked boxes; where they do not fit
+        // one, it is not kept.
         struct MetSlot {
-            Placing placing{};
+            Placing placing = kNoPlacing;
             std::uint32_t meet = 0;
         };
         std::vector<MetSlot> met_;  // taken at the first use
         MetSlot lastMet_;           // the one last looked at
     };
 
-    // `content` holds the position as PositionMoves places it.
+    // `content` holds the position as PositionMoves places it. With a
+    // memo, a parent last prepared for the same marked boxes is kept as
+    // it is: nothing it holds depends on the player or the other boxes.
     void Prepare(const Cells& cells, const std::uint8_t* content, Parent& parent,
                  Memo* memo = nullptr) const;
     // A step to `player` keeps the boxes: only the walk to them changes.
@@ -181,10 +189,11 @@ class RemainingBounds {
                      static_cast<std::size_t>(cell)];
     }
     Bound Combine(std::uint32_t tour, std::uint32_t match) const;
+    Placing PlacingOf(const Cells& cells) const;
     // h_box from h_match and the cells of the position.
-    Bound Met(const Cells& cells, std::uint32_t sides, Memo* memo) const;
+    Bound Met(const Cells& cells, Placing placing, std::uint32_t sides, Memo* memo) const;
     // MeetingCosts::Match, through the memo where there is one.
-    std::uint32_t Meet(const Cells& cells, Memo* memo) const;
+    std::uint32_t Meet(const Cells& cells, Placing placing, Memo* memo) const;
     Bound Walked(const Parent& parent, int player, Bound match) const;
 
     const Layout& layout_;
@@ -194,6 +203,9 @@ class RemainingBounds {
     std::vector<std::int32_t> rowOf_;  // of each cell a marked small box can stand on
     std::vector<std::uint16_t> walk_;  // the player's distances from those cells
     std::array<int, 4> targets_{};     // marked large boxes of each open side
+    std::vector<int> placed_;          // the fields of the marked boxes, large then small
+    int cellBits_ = 0;                 // of a cell in a placing; 0 where they do not fit
+    std::size_t lowFields_ = 0;        // the fields of placed_ in the placing's low word
     // c(s, L) - 1 by the small box's open side, the large box's, and cell.
     std::array<std::array<std::vector<std::uint16_t>, 4>, 4> carry_;
     MeetingCosts meetings_;
