@@ -14,6 +14,7 @@ class FastDivide {
   public:
     constexpr FastDivide() = default;
     explicit constexpr FastDivide(std::uint32_t divisor) : divisor_(divisor) {
+        SetUpSmall(divisor);
         const int log = 31 - __builtin_clz(divisor);
         if ((divisor & (divisor - 1)) == 0) {
             shift_ = log;
@@ -42,12 +43,34 @@ class FastDivide {
         return (((n - q) >> 1) + q) >> shift_;
     }
 
+    // The same for n below kSmall, as every one-word key is: one multiply
+    // and one shift, with no branch.
+    static constexpr std::uint64_t kSmall = std::uint64_t{1} << 61;
+    constexpr std::uint64_t DivideSmall(std::uint64_t n) const {
+        return static_cast<std::uint64_t>((static_cast<Uint128>(small_) * (n << 3)) >> 64) >>
+               smallShift_;
+    }
+
     constexpr std::uint32_t Divisor() const { return divisor_; }
 
   private:
+    // For d with 2^(c-1) < d <= 2^c, m = ceil(2^(62+c) / d) is below 2^64
+    // and m * d = 2^(62+c) + e with 0 <= e < d. For n = q * d + r below
+    // 2^61, n * m / 2^(62+c) = n / d + n * e / (d * 2^(62+c)), and the
+    // second term is below 1 / (2d): with r / d at most 1 - 1 / d, the
+    // floor is q. (n * 8 is taken so that the shift left is never negative.)
+    constexpr void SetUpSmall(std::uint32_t divisor) {
+        const int c = divisor == 1 ? 0 : 32 - __builtin_clz(divisor - 1);
+        const Uint128 power = Uint128{1} << (62 + c);
+        small_ = static_cast<std::uint64_t>((power + divisor - 1) / divisor);
+        smallShift_ = c + 1;
+    }
+
     std::uint64_t magic_ = 0;
+    std::uint64_t small_ = std::uint64_t{1} << 62;
     std::uint32_t divisor_ = 1;
     int shift_ = 0;
+    int smallShift_ = 1;
     bool add_ = false;
 };
 

@@ -327,7 +327,8 @@ class PositionMoves {
 
     Key Quotient(Key key, int f) const {
         if constexpr (sizeof(Key) == sizeof(std::uint64_t)) {
-            return divide_[f].Divide(key);
+            // One-word keys are below 2^64 / 13.
+            return divide_[f].DivideSmall(key);
         } else {
             return key / radix_[f];
         }
