@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 
-#include "model/direction.h"
 #include "solver/growing_table.h"
 #include "solver/worker_pool.h"
 
@@ -30,12 +29,15 @@ class ChunkRunner {
 
     // body(id, at, end) works on items [at, end) on worker `id` and answers
     // how many positions it stored; after(id) follows each chunk. `entries`
-    // of the items hold positions, each storing at most DirectionCount.
+    // of the items hold positions, each storing at most `stores`: the room
+    // kept free for a round is no more than it can fill, which on a small
+    // search is most of the table.
     template <typename Body, typename After>
-    void Run(std::size_t count, std::size_t entries, const Body& body, const After& after) {
+    void Run(std::size_t count, std::size_t entries, std::size_t stores, const Body& body,
+             const After& after) {
         const int workers = entries >= kParallelFrom ? pool_.Size() : 1;
         const std::size_t headroom =
-            std::min(entries, static_cast<std::size_t>(workers) * kChunk) * DirectionCount;
+            std::min(entries, static_cast<std::size_t>(workers) * kChunk) * stores;
         std::atomic<std::size_t> claimed{0};
         while (!watch_.Halted() && claimed.load() < count) {
             if (!table_.MakeRoom(workers, headroom)) return;

@@ -405,7 +405,7 @@ class Search final : GrowthWatch {
     // Stores the positions box moves entered, those not stored yet joining
     // the level.
     void StoreEntries(const std::vector<Entry>& entries) {
-        RunChunks(entries.size(), entries.size(), [&](Worker& w, std::size_t at, std::size_t end) {
+        const auto store = [&](Worker& w, std::size_t at, std::size_t end) {
             for (std::size_t i = at; i < end && !Halted(); ++i) {
                 const Key key = Format::KeyOf(entries[i].data());
                 const int tag = Format::TagOf(entries[i].data());
@@ -413,7 +413,8 @@ class Search final : GrowthWatch {
                 if (AtStateLimit(w, Child{.key = key, .home = home})) return;
                 if (Insert(w, key, tag, home) || tag == kStartTag) w.next.Push(entries[i]);
             }
-        });
+        };
+        RunChunks(entries.size(), entries.size(), 1, store);
     }
 
     template <typename Handle>
@@ -428,18 +429,22 @@ class Search final : GrowthWatch {
             }
             if (!Halted()) frontier.Done(at / kChunk, kChunk);
         };
-        RunChunks(frontier.Pieces(kChunk) * kChunk, frontier.Size(), expand);
+        // The informed search stores the positions it expands, not their
+        // children.
+        RunChunks(frontier.Pieces(kChunk) * kChunk, frontier.Size(), informed ? 1 : DirectionCount,
+                  expand);
     }
 
-    // The body over chunks of [0, count), `entries` of them positions, on
-    // the workers; each worker's bytes are counted after each chunk, and
-    // the limits looked at after about a chunk's positions, however small
-    // the levels are (the informed search's may hold a single position).
+    // The body over chunks of [0, count), `entries` of them positions each
+    // storing at most `stores`, on the workers; each worker's bytes are
+    // counted after each chunk, and the limits looked at after about a
+    // chunk's positions, however small the levels are (the informed
+    // search's may hold a single position).
     template <typename Body>
-    void RunChunks(std::size_t count, std::size_t entries, const Body& body) {
+    void RunChunks(std::size_t count, std::size_t entries, std::size_t stores, const Body& body) {
         const std::size_t perChunk = std::min(entries, ChunkRunner<Format>::kChunk);
         chunks_.Run(
-            count, entries,
+            count, entries, stores,
             [&](int id, std::size_t at, std::size_t end) {
                 Worker& w = *workers_[static_cast<std::size_t>(id)];
                 w.stored = 0;
