@@ -23,8 +23,10 @@ class Level {
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
 
-    // A block's room doubles up to kBlock entries, so that a small level
-    // stays small. Answers the bytes the level grew by.
+    // A block's room grows by a quarter up to kBlock entries, so that a
+    // small level holds little more than its entries: the informed search
+    // keeps its positions waiting in many small levels. Answers the bytes
+    // the level grew by.
     std::size_t Push(const Entry& entry) {
         std::size_t grown = 0;
         if (last_ == nullptr || last_->size() == last_->capacity()) [[unlikely]] {
@@ -95,7 +97,7 @@ class Level {
             last_ = &blocks_.back()->entries;
         }
         const std::size_t room = last_->capacity();
-        last_->reserve(std::min(kBlock, std::max<std::size_t>(16, 2 * room)));
+        last_->reserve(std::min(kBlock, std::max<std::size_t>(16, room + room / 4)));
         bytes_.fetch_add((last_->capacity() - room) * sizeof(Entry), std::memory_order_relaxed);
     }
 

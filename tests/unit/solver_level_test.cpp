@@ -37,5 +37,16 @@ TEST(SolverLevel, GatheredPiecesHoldEveryEntryAndAreGivenBack) {
     EXPECT_EQ(level.Bytes(), 0u);
 }
 
+// Levels of any size hold little more than their entries: the informed
+// search keeps most of its positions in many small levels.
+TEST(SolverLevel, HoldsLittleMoreThanItsEntries) {
+    using Entry = std::uint64_t;
+    for (const std::size_t size : {40, 300, 3000, 4600, 20000}) {
+        Level<Entry> level;
+        for (Entry n = 0; n < size; ++n) level.Push(n);
+        EXPECT_LT(level.Bytes(), size * sizeof(Entry) * 13 / 10 + 128) << size;
+    }
+}
+
 }  // namespace
 }  // namespace kelvarin::solver
