@@ -32,7 +32,11 @@ struct OneWord {
     static constexpr int TagOf(const std::uint64_t* slot) {
         return static_cast<int>((slot[0] - 1) % kTags);
     }
-    static std::uint64_t Hash(Key key) { return Mix(key); }
+    // The table's home is read from the top bits, which one multiply by
+    // an odd constant spreads well enough for linear probing: every child
+    // key and every entry moved by a growth is hashed, and this is a
+    // quarter of what Mix costs.
+    static std::uint64_t Hash(Key key) { return key * 0x9e3779b97f4a7c15ULL; }
 
     // Whether a slot whose word reads `word` holds the key, with any tag:
     // the words of a key are the 13 from key * 13 + 1 on.
