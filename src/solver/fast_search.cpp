@@ -1,6 +1,7 @@
 #include "solver/fast_search.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -101,7 +102,10 @@ class Search final : GrowthWatch {
     // A layer of the informed search: positions of one estimate f (box
     // moves, then moves) and one cost so far, ordered so that the cheapest
     // estimate comes first and among equal estimates the deepest.
-    using Slot = std::array<int, 4>;  // f box moves, f moves, -moves so far, -box moves so far
+    // f box moves, f moves, then the moves and box moves so far each taken
+    // from 2^32 - 1, 32 bits each from the top: one number, so that slots
+    // compare in two words.
+    using Slot = Uint128;
 
     Search(const Region& region, const Layout& layout, const DeadBoxes& dead,
            const SolveOptions& options, SearchClock& clock)
@@ -142,10 +146,9 @@ class Search final : GrowthWatch {
         Level<Entry> next;                     // positions stored for the next level, with tags
         std::vector<Entry> entered;            // box moves waiting for a later layer
         std::map<Slot, Level<Entry>> waiting;  // children for later layers, informed
-        // The layers of `waiting` last queued to: a position's children
-        // fall into very few.
-        std::array<std::pair<Slot, Level<Entry>*>, 4> recent{};
-        int recentCount = 0;
+        // The layers of `waiting` last queued to, by RecentIndex: a
+        // position's children fall into very few, of nearby estimates.
+        std::array<std::pair<Slot, Level<Entry>*>, 8> recent{};
         RemainingBounds::Parent parent;  // the bounds of the position expanded
         RemainingBounds::Memo memo;
         std::uint64_t queued = 0;  // children this worker queued in its chunk
@@ -221,8 +224,27 @@ class Search final : GrowthWatch {
         if (!Halted()) exhausted_ = true;
     }
 
+    static constexpr std::uint32_t kLane = ~std::uint32_t{0};
     static Slot SlotOf(int fBoxes, int fMoves, int moves, int boxMoves) {
-        return {fBoxes, fMoves, -moves, -boxMoves};
+        const auto lane = [](std::uint32_t value, int at) {
+            return static_cast<Slot>(value) << (32 * at);
+        };
+        return lane(static_cast<std::uint32_t>(fBoxes), 3) |
+               lane(static_cast<std::uint32_t>(fMoves), 2) |
+               lane(kLane - static_cast<std::uint32_t>(moves), 1) |
+               lane(kLane - static_cast<std::uint32_t>(boxMoves), 0);
+    }
+    // The estimate's two parts, which a goal at the layer's estimate matches.
+    static std::uint64_t EstimateOf(Slot slot) { return static_cast<std::uint64_t>(slot >> 64); }
+    static int FBoxesOf(Slot slot) { return static_cast<int>(slot >> 96); }
+    static int FMovesOf(Slot slot) {
+        return static_cast<int>(static_cast<std::uint32_t>(slot >> 64));
+    }
+    static int MovesOf(Slot slot) {
+        return static_cast<int>(kLane - static_cast<std::uint32_t>(slot >> 32));
+    }
+    static int BoxMovesOf(Slot slot) {
+        return static_cast<int>(kLane - static_cast<std::uint32_t>(slot));
     }
 
     // Best first by f = cost so far + the bounds of RemainingBounds, which
@@ -254,7 +276,7 @@ class Search final : GrowthWatch {
             waiting_.erase(it);
             waitingEntries_ -= frontier_.Size();
             slot_ = slot;
-            depth_ = ForBoxes() ? slot[0] : slot[1];
+            depth_ = ForBoxes() ? FBoxesOf(slot) : FMovesOf(slot);
             ExpandLevel(
                 frontier_, [this](Worker& w, const Child& child) { Queue(w, child); }, true);
             if (Halted()) return;
@@ -286,12 +308,12 @@ class Search final : GrowthWatch {
     void Queue(Worker& w, const Child& child) {
         if (Halted() || Hopeless(child.bound)) return;
         if (Contains(child.key, child.home)) return;
-        const int moves = 1 - slot_[2];
-        const int boxMoves = -slot_[3] + (child.boxMove ? 1 : 0);
+        const int moves = MovesOf(slot_) + 1;
+        const int boxMoves = BoxMovesOf(slot_) + (child.boxMove ? 1 : 0);
         const Slot slot =
             SlotOf(BoxWeight() * (boxMoves + child.bound.boxMoves),
                    moves + BoundWeight() * child.bound.moves, moves, BoxWeight() * boxMoves);
-        if (child.goal && (Quick() || (slot[0] == slot_[0] && slot[1] == slot_[1]))) {
+        if (child.goal && (Quick() || EstimateOf(slot) == EstimateOf(slot_))) {
             Found(child.key, child.tag);
             return;
         }
@@ -323,15 +345,18 @@ class Search final : GrowthWatch {
     // before any layer waiting is taken out.
     static Level<Entry>& WaitingLevel(Worker& w, std::map<Slot, Level<Entry>>& waiting,
                                       const Slot& slot) {
-        for (int i = 0; i < w.recentCount; ++i) {
-            if (w.recent[i].first == slot) return *w.recent[i].second;
-        }
-        Level<Entry>& level = waiting[slot];
+        auto& [known, level] = w.recent[RecentIndex(slot)];
+        if (level != nullptr && known == slot) return *level;
         // The map's nodes stay where they are until it is cleared.
-        std::rotate(w.recent.begin(), w.recent.end() - 1, w.recent.end());
-        w.recent[0] = {slot, &level};
-        w.recentCount = std::min<int>(w.recentCount + 1, static_cast<int>(w.recent.size()));
-        return level;
+        known = slot;
+        level = &waiting[slot];
+        return *level;
+    }
+    // The children of one layer differ in their estimates by a few, and
+    // in their box moves by at most one.
+    static std::size_t RecentIndex(Slot slot) {
+        const auto estimate = static_cast<std::uint32_t>(FMovesOf(slot) + 3 * FBoxesOf(slot));
+        return (estimate + 5 * static_cast<std::uint32_t>(slot)) % 8;
     }
 
     // The workers' children join the layers waiting.
@@ -345,7 +370,7 @@ class Search final : GrowthWatch {
                 waitingBytes_ += joined.Bytes() - before;
             }
             w->waiting.clear();
-            w->recentCount = 0;
+            w->recent.fill({});
             w->queued = 0;
             w->bytes = w->content.size();
         }

@@ -28,15 +28,12 @@ class Level {
     // keeps its positions waiting in many small levels. Answers the bytes
     // the level grew by.
     std::size_t Push(const Entry& entry) {
-        std::size_t grown = 0;
         if (last_ == nullptr || last_->size() == last_->capacity()) [[unlikely]] {
-            const std::size_t before = Bytes();
-            MakeRoom();
-            grown = Bytes() - before;
+            return PushGrowing(entry);
         }
         last_->push_back(entry);
         ++size_;
-        return grown;
+        return 0;
     }
 
     std::size_t Size() const { return size_; }
@@ -90,6 +87,15 @@ class Level {
     }
 
   private:
+    // Out of line: most pushes find room, and stay small enough to inline.
+    [[gnu::noinline]] std::size_t PushGrowing(const Entry& entry) {
+        const std::size_t before = Bytes();
+        MakeRoom();
+        last_->push_back(entry);
+        ++size_;
+        return Bytes() - before;
+    }
+
     void MakeRoom() {
         if (last_ == nullptr || last_->size() == kBlock) {
             blocks_.push_back(std::make_unique<Block>());
