@@ -313,30 +313,42 @@ RemainingBounds::Placing RemainingBounds::PlacingOf(const Cells& cells) const {
     return static_cast<Placing>(high) << 64 | low;
 }
 
-std::uint32_t RemainingBounds::Meet(const Cells& cells, Placing placing, Memo* memo) const {
-    if (memo == nullptr || !meetings_.Active() || placing == kNoPlacing) {
-        return meetings_.Match(cells);
-    }
-    // The marked boxes move in few moves: mostly they stand as they stood
-    // at the last look.
-    if (memo->lastMet_.placing == placing) return memo->lastMet_.meet;
-    std::vector<Memo::MetSlot>& slots = memo->met_;
-    if (slots.empty()) slots.resize(Memo::kSlots);
-    const std::array<std::uint64_t, 2> words{static_cast<std::uint64_t>(placing),
-                                             static_cast<std::uint64_t>(placing >> 64)};
-    Memo::MetSlot& slot = slots[MemoHash(words) & (slots.size() - 1)];
-    if (slot.placing != placing) {
-        slot.placing = placing;
-        slot.meet = meetings_.Match(cells);
-    }
-    memo->lastMet_ = slot;
-    return slot.meet;
+Bound RemainingBounds::Met(const Cells& cells, std::uint32_t sides) const {
+    const std::uint32_t meet = meetings_.Match(cells);
+    return Combine(0, meet == MeetingCosts::kNever ? kFar : std::max(sides, meet));
 }
 
-Bound RemainingBounds::Met(const Cells& cells, Placing placing, std::uint32_t sides,
-                           Memo* memo) const {
-    const std::uint32_t meet = Meet(cells, placing, memo);
-    return Combine(0, meet == MeetingCosts::kNever ? kFar : std::max(sides, meet));
+bool RemainingBounds::Recall(Placing placing, Memo& memo, Parent& parent) const {
+    if (memo.known_.empty()) return false;
+    const std::array<std::uint64_t, 2> words{static_cast<std::uint64_t>(placing),
+                                             static_cast<std::uint64_t>(placing >> 64)};
+    const Memo::Known& known = memo.known_[MemoHash(words) & (memo.known_.size() - 1)];
+    if (known.placing != placing) return false;
+    parent.placing = placing;
+    parent.boxes = known.boxes;
+    std::copy(known.cell.begin(), known.cell.begin() + known.boxes, parent.cell.begin());
+    std::copy(known.tail.begin(), known.tail.begin() + known.boxes, parent.tail.begin());
+    parent.match = known.match;
+    parent.sides = known.sides;
+    parent.hopeless = known.hopeless;
+    return true;
+}
+
+void RemainingBounds::Remember(const Parent& parent, Memo& memo) const {
+    // A hopeless parent's walks may be unset; its boxes are not read.
+    const int boxes = parent.hopeless ? 0 : parent.boxes;
+    if (parent.placing == kNoPlacing || boxes > kExactTour) return;
+    if (memo.known_.empty()) memo.known_.resize(Memo::kSlots);
+    const std::array<std::uint64_t, 2> words{static_cast<std::uint64_t>(parent.placing),
+                                             static_cast<std::uint64_t>(parent.placing >> 64)};
+    Memo::Known& known = memo.known_[MemoHash(words) & (memo.known_.size() - 1)];
+    known.placing = parent.placing;
+    known.boxes = static_cast<std::uint8_t>(boxes);
+    std::copy(parent.cell.begin(), parent.cell.begin() + boxes, known.cell.begin());
+    std::copy(parent.tail.begin(), parent.tail.begin() + boxes, known.tail.begin());
+    known.match = parent.match;
+    known.sides = parent.sides;
+    known.hopeless = parent.hopeless;
 }
 
 Bound RemainingBounds::Combine(std::uint32_t tour, std::uint32_t match) const {
@@ -374,20 +386,29 @@ void RemainingBounds::Evaluate(const Marked& boxes, Parent& parent, Memo* memo) 
     }
 }
 
-void RemainingBounds::Prepare(const Cells& cells, const std::uint8_t* content, Parent& parent,
-                              Memo* memo) const {
-    const Placing placing = memo != nullptr ? PlacingOf(cells) : kNoPlacing;
-    if (placing != kNoPlacing && parent.placing == placing) return;
-    parent.placing = placing;
+template <typename SideAt>
+void RemainingBounds::Find(const Cells& cells, const SideAt& sideAt, Memo* memo,
+                           Parent& parent) const {
     Marked boxes;
-    const auto sideAt = [&](int cell) { return MarkedSide(content[cell]); };
     parent.hopeless = hopeless_ || !Gather(cells, sideAt, boxes);
     if (parent.hopeless) return;
     Evaluate(boxes, parent, memo);
     if (parent.hopeless) return;
     parent.sides = parent.match.boxMoves;
-    parent.match = Met(cells, placing, parent.sides, memo);
+    parent.match = Met(cells, parent.sides);
     parent.hopeless = Hopeless(parent.match);
+}
+
+void RemainingBounds::Prepare(const Cells& cells, const std::uint8_t* content, Parent& parent,
+                              Memo* memo) const {
+    const Placing placing = memo != nullptr ? PlacingOf(cells) : kNoPlacing;
+    if (placing != kNoPlacing) {
+        if (parent.placing == placing || Recall(placing, *memo, parent)) return;
+    }
+    Find(
+        cells, [&](int cell) { return MarkedSide(content[cell]); }, memo, parent);
+    parent.placing = placing;
+    if (placing != kNoPlacing) Remember(parent, *memo);
 }
 
 Bound RemainingBounds::AfterStep(const Parent& parent, int player) const {
@@ -426,23 +447,39 @@ Bound RemainingBounds::AfterBoxMove(const Parent& parent, const Cells& cells,
     // and takes none up): the walks and h_match are the parent's, and so
     // is h_meet unless a marked large box moved.
     const bool large = tag >= 2 * DirectionCount;
-    if (!IsMarkedBoxKey(SmallKeyOf(content[p]))) {
+    const bool carried = IsMarkedBoxKey(SmallKeyOf(content[p]));
+    if (!carried) {
         if (parent.hopeless) return {kNoSolution, kNoSolution};
-        const bool meets = large && IsMarkedBoxKey(LargeKeyOf(content[p]));
-        return Walked(parent, q,
-                      meets ? Met(cells, PlacingOf(cells), parent.sides, memo) : parent.match);
+        if (!large || !IsMarkedBoxKey(LargeKeyOf(content[p]))) {
+            return Walked(parent, q, parent.match);
+        }
+    }
+    Parent child;
+    const Placing placing = memo != nullptr ? PlacingOf(cells) : kNoPlacing;
+    if (placing != kNoPlacing && Recall(placing, *memo, child)) {
+        return child.hopeless ? Bound{kNoSolution, kNoSolution} : Walked(child, q, child.match);
+    }
+    if (!carried) {
+        // A marked large box moved alone: only h_meet may change.
+        const Bound match = Met(cells, parent.sides);
+        if (placing != kNoPlacing && parent.boxes <= kExactTour) {
+            child = parent;
+            child.placing = placing;
+            child.match = match;
+            child.hopeless = Hopeless(match);
+            Remember(child, *memo);
+        }
+        return Walked(parent, q, match);
     }
     // The large box that moved took its small box along, so that box's
     // large box is read where it stood.
-    const auto sideAt = [&](int cell) {
-        return MarkedSide(content[large && cell == q ? p : cell]);
-    };
-    Marked boxes;
-    if (hopeless_ || !Gather(cells, sideAt, boxes)) return {kNoSolution, kNoSolution};
-    Parent child;
-    Evaluate(boxes, child, memo);
+    Find(
+        cells, [&](int cell) { return MarkedSide(content[large && cell == q ? p : cell]); }, memo,
+        child);
+    child.placing = placing;
+    if (placing != kNoPlacing) Remember(child, *memo);
     if (child.hopeless) return {kNoSolution, kNoSolution};
-    return Walked(child, q, Met(cells, PlacingOf(cells), child.match.boxMoves, memo));
+    return Walked(child, q, child.match);
 }
 
 Bound RemainingBounds::Of(const Cells& cells, const std::uint8_t* content) const {

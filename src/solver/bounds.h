@@ -140,14 +140,18 @@ class RemainingBounds {
             Bound match;
         };
         std::vector<Slot> slots_;  // taken at the first use
-        // h_meet by the placing of the marked boxes; where they do not fit
-        // one, it is not kept.
-        struct MetSlot {
+        // All that a parent holds, by the placing of the marked boxes,
+        // for up to kExactTour unplaced ones; one line each.
+        struct Known {
             Placing placing = kNoPlacing;
-            std::uint32_t meet = 0;
+            std::array<std::uint32_t, kExactTour> tail{};
+            std::array<std::uint16_t, kExactTour> cell{};
+            Bound match;
+            std::uint32_t sides = 0;
+            std::uint8_t boxes = 0;
+            bool hopeless = false;
         };
-        std::vector<MetSlot> met_;  // taken at the first use
-        MetSlot lastMet_;           // the one last looked at
+        std::vector<Known> known_;  // taken at the first use
     };
 
     // `content` holds the position as PositionMoves places it. With a
@@ -190,10 +194,15 @@ class RemainingBounds {
     }
     Bound Combine(std::uint32_t tour, std::uint32_t match) const;
     Placing PlacingOf(const Cells& cells) const;
+    // The parent of the cells found afresh but for the memo of walks and
+    // matchings; sideAt as for Gather.
+    template <typename SideAt>
+    void Find(const Cells& cells, const SideAt& sideAt, Memo* memo, Parent& parent) const;
+    // The parent kept for the placing, filled in; false where none is.
+    bool Recall(Placing placing, Memo& memo, Parent& parent) const;
+    void Remember(const Parent& parent, Memo& memo) const;
     // h_box from h_match and the cells of the position.
-    Bound Met(const Cells& cells, Placing placing, std::uint32_t sides, Memo* memo) const;
-    // MeetingCosts::Match, through the memo where there is one.
-    std::uint32_t Meet(const Cells& cells, Placing placing, Memo* memo) const;
+    Bound Met(const Cells& cells, std::uint32_t sides) const;
     Bound Walked(const Parent& parent, int player, Bound match) const;
 
     const Layout& layout_;
