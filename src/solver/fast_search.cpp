@@ -259,6 +259,7 @@ class Search final : GrowthWatch {
         bounds_.emplace(region_, layout_);
         const Bound first = BoundOf(start);
         if (Hopeless(first)) {
+            bound_ = kNoSolutionBound;
             table_.stored() = 1;
             exhausted_ = true;
             return;

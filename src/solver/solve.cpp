@@ -41,12 +41,14 @@ SolveResult Search(const GameState& start, const SolveOptions& options, SearchCl
         result.outcome = IsSolved(start) ? Outcome::Solved : Outcome::Unsolvable;
         result.optimal = result.outcome == Outcome::Solved;
         result.explored.states = 1;
+        if (result.outcome == Outcome::Unsolvable) result.explored.bound = kNoSolutionBound;
         return result;
     }
     if (IsSolved(start)) {
         return SolveResult{.outcome = Outcome::Solved, .optimal = true, .explored = {.states = 1}};
     }
-    const SolveResult proven{.outcome = Outcome::Unsolvable, .explored = {.states = 1}};
+    const SolveResult proven{.outcome = Outcome::Unsolvable,
+                             .explored = {.states = 1, .bound = kNoSolutionBound}};
     if (options.pruning.tooFewTargets && TooManyMarkedSmallBoxes(CountBoxes(start))) return proven;
     const Layout layout = MakeLayout(start, region);
     if (!FitsFastSearch(layout)) return PlainSearch(start, region, options, clock);

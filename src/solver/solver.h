@@ -41,11 +41,15 @@ struct Limits {
     double maxSeconds = 0;
 };
 
+inline constexpr int kNoSolutionBound = -1;
+
 struct Progress {
     std::uint64_t states = 0;    // positions stored
     std::uint64_t expanded = 0;  // positions whose moves were tried
     int depth = 0;  // the cost reached: moves or box moves, with the bound where informed
-    int bound = 0;  // the lower bound at the start, where informed
+    // The lower bound at the start, where informed; kNoSolutionBound where
+    // the start is proven to lead to no solution before any search.
+    int bound = 0;
     double seconds = 0;
     std::uint64_t memoryBytes = 0;
     // The most memory held at once so far, a growing table's old and new

@@ -153,6 +153,9 @@ std::string BigRoom(bool twoPairs = false) {
 
 // A marked small box that the player can never enter: it opens to a wall.
 const char* const kUnsolvable = "######\n#@HC #\n######\n";
+// Three marked small boxes open south, and one marked large box open south:
+// two of them would have to end in large boxes of another side.
+const char* const kTwoAcross = "#######\n#@FFF-#\n#-BDD-#\n#######\n";
 // Built-in puzzle 1 with a gap in its east wall towards the floor around it.
 const char* const kOpen = "#####\n#---#\n#H@C-\n#---#\n#####\n";
 
@@ -173,13 +176,19 @@ TEST(CliSolve, QuickSolutionReplaysAndIsNotCalledOptimal) {
 
 TEST(CliSolve, ReportsUnsolvableAndEveryLimit) {
     const PuzzleFile unsolvable("unsolvable.kvn", kUnsolvable);
+    const PuzzleFile twoAcross("two_across.kvn", kTwoAcross);
     const PuzzleFile room("room.kvn", BigRoom(true));
-    const CliResult proven = RunCli("solve --file " + unsolvable.path() + " --json");
-    EXPECT_EQ(proven.status, 3);
-    const nlohmann::json result = Json(proven);
-    EXPECT_EQ(result["outcome"], "unsolvable");
-    for (const char* key : {"moves", "boxMoves", "solution", "optimal"})
-        EXPECT_TRUE(result[key].is_null()) << key;
+    // Proven at the start, by a dead box or by the bounds: no bound is a
+    // number then, as no solution has moves.
+    for (const PuzzleFile* file : {&unsolvable, &twoAcross}) {
+        const CliResult proven = RunCli("solve --file " + file->path() + " --json");
+        EXPECT_EQ(proven.status, 3) << file->path();
+        const nlohmann::json result = Json(proven);
+        EXPECT_EQ(result["outcome"], "unsolvable");
+        EXPECT_EQ(result["expanded"], 0);
+        for (const char* key : {"moves", "boxMoves", "solution", "optimal", "bound"})
+            EXPECT_TRUE(result[key].is_null()) << key << " " << file->path();
+    }
 
     struct Limit {
         std::string arguments;

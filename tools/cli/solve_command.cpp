@@ -27,10 +27,12 @@ nlohmann::ordered_json ResultJson(const solver::SolveResult& result, const Solve
     json["solution"] = solved ? nlohmann::ordered_json(result.solution) : nullptr;
     json["optimal"] = solved ? nlohmann::ordered_json(result.optimal) : nullptr;
     json["states"] = result.explored.states;
-    // The lower bound on the cost at the start, where the search is informed.
-    json["bound"] = options.order == solver::SearchOrder::Informed
-                        ? nlohmann::ordered_json(result.explored.bound)
-                        : nullptr;
+    // The lower bound on the cost at the start, where the search is
+    // informed and the start is not proven hopeless: no number bounds the
+    // cost of no solution, as none gives its moves.
+    const bool bounded = options.order == solver::SearchOrder::Informed &&
+                         result.explored.bound != solver::kNoSolutionBound;
+    json["bound"] = bounded ? nlohmann::ordered_json(result.explored.bound) : nullptr;
     json["expanded"] = result.explored.expanded;
     json["stored"] = result.explored.states;
     json["seconds"] = result.explored.seconds;
