@@ -62,13 +62,6 @@ std::uint64_t IntegerRoot(std::uint64_t value, int n) {
     return low;
 }
 
-// A chamber's share of the box moves the room still needs: the chambers
-// to come make up for one that falls short, so it needs no more than that.
-int BoxMovesShare(int wanted, int made, int still) {
-    const int needed = std::max(0, wanted - made);
-    return (needed + still - 1) / still;
-}
-
 // The room alone has to keep the request's branching: its configurations
 // are about the product of its chambers' and its box moves their sum, so
 // one chamber's lower branching is made up by another's higher. The
@@ -184,6 +177,17 @@ std::optional<MadeChamber> MakeChamber(const SearchSetup& setup, const Request& 
 
 }  // namespace
 
+int Boxes(const Chamber& chamber) {
+    return 2 * chamber.marked + chamber.plainLarge + chamber.plainSmall;
+}
+
+int ChamberBoxMoves(int wanted, int made, const std::vector<Chamber>& chambers, std::size_t i) {
+    const int needed = std::max(0, wanted - made);
+    int boxes = 0;
+    for (std::size_t j = i; j < chambers.size(); ++j) boxes += Boxes(chambers[j]);
+    return (needed * Boxes(chambers[i]) + boxes - 1) / boxes;
+}
+
 std::vector<Chamber> ChamberLayout(const Request& request) {
     const int count = request.chambers;
     const int hallRows = (request.height - 4) % 2 == 0 ? 2 : 1;
@@ -215,7 +219,7 @@ std::vector<Chamber> ChamberLayout(const Request& request) {
     }
     for (const Chamber& chamber : chambers) {
         const int inside = (chamber.width - 2) * (chamber.height - 2);
-        const int boxes = 2 * chamber.marked + chamber.plainLarge + chamber.plainSmall;
+        const int boxes = Boxes(chamber);
         if (boxes + 1 > inside) return {};
     }
     return chambers;
@@ -238,8 +242,9 @@ std::optional<Found> SearchChambers(const SearchSetup& setup, int index, int att
         const std::uint64_t seed =
             DeriveSeed(request.seed, static_cast<std::uint64_t>(index),
                        static_cast<std::uint64_t>(attempt), kChamberPhase, i);
-        const Request sub = ChamberRequest(request, chambers[i], seed, share,
-                                           BoxMovesShare(request.minBoxMoves, boxMoves, still));
+        const Request sub =
+            ChamberRequest(request, chambers[i], seed, share,
+                           ChamberBoxMoves(request.minBoxMoves, boxMoves, chambers, i));
         const std::optional<MadeChamber> made = MakeChamber(setup, sub, chambers[i]);
         if (!made) return std::nullopt;
         PlaceChamber(room, chambers[i], made->found.puzzle, made->door);

@@ -29,6 +29,15 @@ struct Chamber {
 // room for its boxes and the player.
 std::vector<Chamber> ChamberLayout(const Request& request);
 
+int Boxes(const Chamber& chamber);
+
+// The least box moves chamber i is made with, when the room needs `wanted`
+// and the chambers before it made `made`: its share, by its boxes among
+// those of the chambers still to make, of what the room still lacks. The
+// chambers to come make up for one that falls short, so none needs more,
+// and a chamber of few boxes is not asked for as many moves as one of many.
+int ChamberBoxMoves(int wanted, int made, const std::vector<Chamber>& chambers, std::size_t i);
+
 // Makes each chamber as a room of its own, one after another, its boxes
 // opening towards its door, each allowed the configurations left by those
 // before it: no box ever leaves its chamber, so the room's configurations

@@ -64,5 +64,30 @@ TEST(GeneratorChambers, LayOutTheRoomOrRefuseIt) {
     }
 }
 
+// What the room still lacks is shared by boxes among the chambers still to
+// make, rounded up, so the last chamber is asked for all that is left.
+TEST(GeneratorChambers, ShareTheBoxMovesTheRoomStillLacks) {
+    const std::vector<Chamber> chambers = ChamberLayout(Rooms(16, 16, 3, 2, 0, 1));
+    ASSERT_EQ(chambers.size(),
+              2u);  // two pairs and the plain box in the first, a pair in the other
+    struct Case {
+        int wanted;
+        int made;
+        std::size_t chamber;
+        int least;
+    };
+    const Case cases[] = {
+        {40, 0, 0, 29},   // five boxes of seven
+        {40, 30, 1, 10},  // the last: all that is left
+        {40, 12, 1, 28},  // one that fell short is made up for
+        {40, 45, 1, 0},   // nothing left
+        {0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ChamberBoxMoves(c.wanted, c.made, chambers, c.chamber), c.least)
+            << c.wanted << " " << c.made << " " << c.chamber;
+    }
+}
+
 }  // namespace
 }  // namespace kelvarin::generator
