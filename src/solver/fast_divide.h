@@ -51,6 +51,21 @@ class FastDivide {
                smallShift_;
     }
 
+    // A two-word number: the high word, then the low word by halves, each
+    // step dividing the remainder so far (below the divisor) times 2^32
+    // plus the next half, which fits a word.
+    constexpr Uint128 DivideWide(Uint128 n) const {
+        const auto high = static_cast<std::uint64_t>(n >> 64);
+        const auto low = static_cast<std::uint64_t>(n);
+        if (high == 0) return Divide(low);
+        const std::uint64_t highQuotient = Divide(high);
+        const std::uint64_t upper = (high - highQuotient * divisor_) << 32 | low >> 32;
+        const std::uint64_t upperQuotient = Divide(upper);
+        const std::uint64_t lower =
+            (upper - upperQuotient * divisor_) << 32 | (low & 0xffffffffULL);
+        return static_cast<Uint128>(highQuotient) << 64 | (upperQuotient << 32 | Divide(lower));
+    }
+
     constexpr std::uint32_t Divisor() const { return divisor_; }
 
   private:

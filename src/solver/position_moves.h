@@ -330,7 +330,7 @@ class PositionMoves {
             // One-word keys are below 2^64 / 13.
             return divide_[f].DivideSmall(key);
         } else {
-            return key / radix_[f];
+            return divide_[f].DivideWide(key);
         }
     }
 

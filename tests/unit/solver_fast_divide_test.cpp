@@ -10,7 +10,8 @@ namespace kelvarin::solver {
 namespace {
 
 // Every divisor a key digit can have, and the largest a ranked set's can,
-// against numbers of every size; the small division below its limit.
+// against numbers of every size; the small division below its limit, and
+// the wide one on two words.
 TEST(SolverFastDivide, QuotientsEqualTheHardwaresForEveryRadix) {
     std::mt19937_64 random(7);
     std::vector<std::uint32_t> divisors;
@@ -26,6 +27,11 @@ TEST(SolverFastDivide, QuotientsEqualTheHardwaresForEveryRadix) {
             const std::uint64_t small =
                 i < 2 ? FastDivide::kSmall - 1 - static_cast<std::uint64_t>(i) : n >> 3;
             ASSERT_EQ(divide.DivideSmall(small), small / divisor) << small << " / " << divisor;
+            // Two-word keys, below 2^124, and all ones.
+            const Uint128 wide =
+                i < 2 ? ~Uint128{0} - static_cast<Uint128>(i)
+                      : (static_cast<Uint128>(random()) << 64 | random()) >> (4 + random() % 124);
+            ASSERT_TRUE(divide.DivideWide(wide) == wide / divisor) << divisor;
         }
     }
 }
