@@ -1,6 +1,7 @@
 #include "solver/meeting_costs.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "model/content_types.h"
 
@@ -14,6 +15,8 @@ constexpr std::size_t kMostEntries = std::size_t{8} << 20;
 constexpr std::uint16_t kUnknown = 0xffff;
 constexpr std::uint16_t kCap = 254;
 constexpr std::uint8_t kNeverByte = 255;
+// No sum found yet: above any sum of capped costs, below kNever.
+constexpr std::uint32_t kUnknownSum = 0xfffffffeu;
 
 // The bits set in each set of large boxes.
 constexpr auto kOnes = [] {
@@ -173,6 +176,113 @@ void MeetingCosts::Fill(const Region& region, int small, int large) {
     }
 }
 
+namespace {
+
+using Costs =
+    std::array<std::array<std::uint32_t, MeetingCosts::kMaxLarge>, MeetingCosts::kMaxLarge>;
+
+std::uint32_t Sum(std::uint32_t a, std::uint32_t b) {
+    return a == MeetingCosts::kNever || b == MeetingCosts::kNever ? MeetingCosts::kNever : a + b;
+}
+
+// The general case of Assign, box by box in order over the sets of large
+// boxes taken.
+[[gnu::noinline]] std::uint32_t AssignOverSets(const Costs& cost, std::uint32_t rows,
+                                               std::uint32_t columns) {
+    std::array<int, MeetingCosts::kMaxLarge> row;
+    std::array<int, MeetingCosts::kMaxLarge> column;
+    int rowCount = 0;
+    int columnCount = 0;
+    for (; rows != 0; rows &= rows - 1) row[rowCount++] = std::countr_zero(rows);
+    for (; columns != 0; columns &= columns - 1) column[columnCount++] = std::countr_zero(columns);
+    if (rowCount > columnCount) return MeetingCosts::kNever;
+    std::array<std::uint32_t, std::size_t{1} << MeetingCosts::kMaxLarge> best;
+    const std::uint32_t sets = 1u << columnCount;
+    std::fill(best.begin(), best.begin() + sets, MeetingCosts::kNever);
+    best[0] = 0;
+    std::uint32_t least = MeetingCosts::kNever;
+    for (std::uint32_t taken = 0; taken < sets; ++taken) {
+        const std::uint32_t sum = best[taken];
+        if (sum == MeetingCosts::kNever) continue;
+        const int i = kOnes[taken];
+        if (i == rowCount) {
+            least = std::min(least, sum);
+            continue;
+        }
+        for (int c = 0; c < columnCount; ++c) {
+            const std::uint32_t x = cost[row[i]][column[c]];
+            if ((taken >> c & 1) != 0 || x == MeetingCosts::kNever) continue;
+            best[taken | 1u << c] = std::min(best[taken | 1u << c], sum + x);
+        }
+    }
+    return least;
+}
+
+// The cheapest one-to-one assignment of the boxes of `rows` to the large
+// boxes of `columns` (sets of indices, as bits), or kNever. A side mostly
+// has one or two boxes.
+std::uint32_t Assign(const Costs& cost, std::uint32_t rows, std::uint32_t columns) {
+    if (rows == 0) return 0;
+    const int first = std::countr_zero(rows);
+    if ((rows & (rows - 1)) == 0) {
+        std::uint32_t least = MeetingCosts::kNever;
+        for (; columns != 0; columns &= columns - 1)
+            least = std::min(least, cost[first][std::countr_zero(columns)]);
+        return least;
+    }
+    if (std::popcount(rows) > 2) return AssignOverSets(cost, rows, columns);
+    const int second = std::countr_zero(rows & (rows - 1));
+    std::uint32_t least = MeetingCosts::kNever;
+    for (std::uint32_t a = columns; a != 0; a &= a - 1) {
+        for (std::uint32_t b = columns & ~(a & -a); b != 0; b &= b - 1) {
+            least = std::min(
+                least, Sum(cost[first][std::countr_zero(a)], cost[second][std::countr_zero(b)]));
+        }
+    }
+    return least;
+}
+
+}  // namespace
+
+// With no box across, each side's boxes go to its own large boxes, apart
+// from the others': the cheapest is the sum of each side's cheapest. With
+// box i across to large box j, the rest is the same less i on i's side and
+// less j on j's: every assignment is one of these, and each is the
+// cheapest of its kind.
+std::uint32_t MeetingCosts::CheapestAssignment(const Costs& cost, const Sides& smallSide,
+                                               const Sides& largeSide, int n, int m) {
+    std::array<std::uint32_t, 4> rows{};
+    std::array<std::uint32_t, 4> columns{};
+    for (int i = 0; i < n; ++i) rows[smallSide[i]] |= 1u << i;
+    for (int j = 0; j < m; ++j) columns[largeSide[j]] |= 1u << j;
+    std::array<std::uint32_t, 4> own{};
+    for (int side = 0; side < 4; ++side) own[side] = Assign(cost, rows[side], columns[side]);
+    std::uint32_t least = Sum(Sum(own[0], own[1]), Sum(own[2], own[3]));
+    std::array<std::uint32_t, kMaxLarge> withoutLarge{};
+    std::uint32_t found = 0;  // the large boxes withoutLarge holds
+    for (int i = 0; i < n; ++i) {
+        const int a = smallSide[i];
+        std::uint32_t withoutBox = kUnknownSum;
+        for (int j = 0; j < m; ++j) {
+            const int b = largeSide[j];
+            if (b == a || cost[i][j] == kNever) continue;
+            if (withoutBox == kUnknownSum)
+                withoutBox = Assign(cost, rows[a] & ~(1u << i), columns[a]);
+            if (withoutBox == kNever) break;
+            if ((found >> j & 1) == 0) {
+                withoutLarge[j] = Assign(cost, rows[b], columns[b] & ~(1u << j));
+                found |= 1u << j;
+            }
+            std::uint32_t total = Sum(cost[i][j], Sum(withoutBox, withoutLarge[j]));
+            for (int side = 0; side < 4; ++side) {
+                if (side != a && side != b) total = Sum(total, own[side]);
+            }
+            least = std::min(least, total);
+        }
+    }
+    return least;
+}
+
 std::uint32_t MeetingCosts::Match(const Cells& cells) const {
     if (!active_) return 0;
     const int firstSmall = layout_.first[kFirstMarkedSmallKind];
@@ -180,14 +290,15 @@ std::uint32_t MeetingCosts::Match(const Cells& cells) const {
     const int n = layout_.fields - firstSmall;
     const int m = layout_.first[kFirstSmallKind] - firstLarge;
     if (n > m) return kNever;
-    std::array<std::array<std::uint32_t, kMaxLarge>, kMaxLarge> cost;
+    Costs cost;
     std::array<std::uint32_t, kMaxLarge> across{};  // the large boxes of another side, as bits
     // Each box at its cheapest large box of its own side, but the one that
     // gains the most at its cheapest across: where no two share a large
     // box, nothing is cheaper.
     std::array<int, kMaxLarge> own{};
     std::array<int, kMaxLarge> any{};
-    std::array<int, kMaxLarge> largeSide{};
+    Sides largeSide{};
+    Sides smallSide{};
     std::array<std::size_t, kMaxLarge> column{};  // the large box's digit
     for (int j = 0; j < m; ++j) {
         const int kind = layout_.kindOf[firstLarge + j];
@@ -197,6 +308,7 @@ std::uint32_t MeetingCosts::Match(const Cells& cells) const {
     for (int i = 0; i < n; ++i) {
         const int cell = cells[firstSmall + i];
         const int small = layout_.kindOf[firstSmall + i] - kFirstMarkedSmallKind;
+        smallSide[i] = small;
         int mode = 0;
         int holder = -1;
         for (int j = 0; j < m; ++j) {
@@ -238,32 +350,7 @@ std::uint32_t MeetingCosts::Match(const Cells& cells) const {
         chosen |= j < 0 ? 0 : 1u << j;
     }
     if (cheapest < kNever && kOnes[chosen] == n) return cheapest;
-    // The assignment over the sets of large boxes taken, box by box, and
-    // whether a box went to a large box of another side.
-    std::array<std::array<std::uint32_t, std::size_t{1} << kMaxLarge>, 2> best;
-    const std::uint32_t full = (1u << m) - 1;
-    for (auto& sets : best) std::fill(sets.begin(), sets.begin() + full + 1, kNever);
-    best[0][0] = 0;
-    std::uint32_t least = kNever;
-    for (std::uint32_t taken = 0; taken <= full; ++taken) {
-        const int i = kOnes[taken];
-        for (int crossed = 0; crossed < 2; ++crossed) {
-            const std::uint32_t sum = best[crossed][taken];
-            if (sum == kNever) continue;
-            if (i == n) {
-                least = std::min(least, sum);
-                continue;
-            }
-            for (int j = 0; j < m; ++j) {
-                const bool cross = ((across[i] >> j) & 1) != 0;
-                if ((taken & (1u << j)) != 0 || cost[i][j] == kNever || (cross && crossed))
-                    continue;
-                std::uint32_t& to = best[crossed || cross ? 1 : 0][taken | (1u << j)];
-                to = std::min(to, sum + cost[i][j]);
-            }
-        }
-    }
-    return least;
+    return CheapestAssignment(cost, smallSide, largeSide, n, m);
 }
 
 }  // namespace kelvarin::solver

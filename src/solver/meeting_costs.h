@@ -59,6 +59,15 @@ class MeetingCosts {
     // The cheapest assignment's cost for the cells of a position, or kNever.
     std::uint32_t Match(const Cells& cells) const;
 
+    // cost[i][j]: of marked small box i in marked large box j, or kNever.
+    using Costs = std::array<std::array<std::uint32_t, kMaxLarge>, kMaxLarge>;
+    using Sides = std::array<int, kMaxLarge>;
+    // The cheapest one-to-one assignment of the n boxes to the m large
+    // boxes (n <= m), of the open sides given, that takes at most one box
+    // to a large box of another side; kNever where there is none.
+    static std::uint32_t CheapestAssignment(const Costs& cost, const Sides& smallSide,
+                                            const Sides& largeSide, int n, int m);
+
   private:
     void Fill(const Region& region, int small, int large);
 
