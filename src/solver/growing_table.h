@@ -91,21 +91,24 @@ class GrowingTable {
   private:
     // Slots moved between two looks at the limits during a growth.
     static constexpr std::size_t kSlotsPerCheck = std::size_t{1} << 16;
-    // Below this a table doubles: a small search then moves each entry
-    // about twice rather than four times, and what the slack costs stays
-    // small beside the memory allowed.
-    static constexpr std::size_t kDoublingBytes = std::size_t{8} << 20;
+    // Below this a table grows by three fifths: each entry is moved less
+    // than twice, rather than about four times, and the table is never
+    // more than half empty. Doubling left it up to three fifths empty,
+    // which in a search keeping as many positions waiting as stored cost
+    // more than the waiting positions themselves.
+    static constexpr std::size_t kFastGrowthBytes = std::size_t{8} << 20;
 
-    // The slots added at least by a growth. By a third past kDoublingBytes,
-    // or where doubling would pass the memory allowed: a table at most a
-    // quarter larger than it must be, for each entry moved about three
-    // times more.
+    // The slots added at least by a growth. By a third past
+    // kFastGrowthBytes, or where the faster growth would pass the memory
+    // allowed: a table at most a quarter larger than it must be, for each
+    // entry moved about three times.
     std::size_t Step() const {
         const std::size_t capacity = table_.Capacity();
-        const bool doubles =
-            Table::BytesFor(capacity) < kDoublingBytes &&
-            watch_.MemoryBesidesTable() + Table::BytesFor(2 * capacity) <= watch_.MemoryBudget();
-        return doubles ? capacity : capacity / 3;
+        const std::size_t fast = capacity * 3 / 5;
+        const bool grows =
+            Table::BytesFor(capacity) < kFastGrowthBytes &&
+            watch_.MemoryBesidesTable() + Table::BytesFor(capacity + fast) <= watch_.MemoryBudget();
+        return grows ? fast : capacity / 3;
     }
 
     static std::size_t Limit(std::size_t capacity) {
