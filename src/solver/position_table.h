@@ -65,10 +65,7 @@ class PositionTable {
     }
     std::size_t Bytes() const { return BytesFor(capacity_); }
 
-    std::size_t Home(Key key) const {
-        return static_cast<std::size_t>((static_cast<Uint128>(Format::Hash(key)) * capacity_) >>
-                                        64);
-    }
+    std::size_t Home(Key key) const { return HomeIn(key, capacity_); }
 
     // The home slot's line and the next: a new key, the most common insert,
     // probes a dozen slots on average at the highest load.
@@ -104,23 +101,27 @@ class PositionTable {
                   std::vector<Entry>& aside) {
         const std::size_t low = Scaled(begin, oldCapacity);
         const std::size_t high = Scaled(end, oldCapacity);
+        // Held apart from the table's own fields, which a store into a slot
+        // could alias and have read again for every slot.
+        std::uint64_t* const slots = slots_;
+        const std::size_t capacity = capacity_;
         for (std::size_t i = end; i-- > begin;) {
-            std::uint64_t* slot = slots_ + i * kWords;
+            std::uint64_t* slot = slots + i * kWords;
             if (slot[kWords - 1] == 0) continue;
             Entry entry;
             std::copy(slot, slot + kWords, entry.begin());
             std::fill(slot, slot + kWords, 0);
-            std::size_t at = Home(Format::KeyOf(entry.data()));
+            std::size_t at = HomeIn(Format::KeyOf(entry.data()), capacity);
             if (at < i || at < low || at >= high) {
                 aside.push_back(entry);
                 continue;
             }
-            while (at < high && slots_[at * kWords + kWords - 1] != 0) ++at;
+            while (at < high && slots[at * kWords + kWords - 1] != 0) ++at;
             if (at == high) {
                 aside.push_back(entry);
                 continue;
             }
-            std::copy(entry.begin(), entry.end(), slots_ + at * kWords);
+            std::copy(entry.begin(), entry.end(), slots + at * kWords);
         }
     }
     void Settle(std::vector<Entry>& aside) {
@@ -212,6 +213,10 @@ class PositionTable {
 
   private:
     static constexpr std::uint64_t kReserved = 15ULL << 60;
+
+    static std::size_t HomeIn(Key key, std::size_t capacity) {
+        return static_cast<std::size_t>((static_cast<Uint128>(Format::Hash(key)) * capacity) >> 64);
+    }
 
     void Free() {
         FreeZeroed(slots_, reserved_ != 0 ? BytesFor(reserved_) : Bytes());
