@@ -43,7 +43,11 @@ template <class Format>
 class GrowingTable {
   public:
     using Table = typename TableFor<Format>::Type;
+    // The share of the slots filled at most before the table grows. Below
+    // kFastGrowthBytes, where it grows by more at a time, it fills less:
+    // the shorter probes pay for its more frequent growths.
     static constexpr double kMaxLoad = 0.8;
+    static constexpr double kMaxLoadGrowingFast = 0.75;
     static constexpr std::size_t kInitialSlots = 64;
 
     GrowingTable(WorkerPool& pool, GrowthWatch& watch)
@@ -76,8 +80,8 @@ class GrowingTable {
             // A growth can take a while on a large table: not past a limit.
             watch_.CheckLimits();
             if (watch_.Halted()) return false;
-            const auto wanted =
-                static_cast<std::size_t>(static_cast<double>(stored + 4 * headroom) / kMaxLoad);
+            const auto wanted = static_cast<std::size_t>(
+                static_cast<double>(stored + 2 * headroom) / MaxLoad(table_.Capacity()));
             const auto start = std::chrono::steady_clock::now();
             const bool grown = Grow(std::max(wanted, table_.Capacity() + Step()), workers);
             growthSeconds_ +=
@@ -93,7 +97,7 @@ class GrowingTable {
     static constexpr std::size_t kSlotsPerCheck = std::size_t{1} << 16;
     // Below this a table grows by three fifths: each entry is moved less
     // than twice, rather than about four times, and the table is never
-    // more than half empty. Doubling left it up to three fifths empty,
+    // much more than half empty. Doubling left it up to three fifths empty,
     // which in a search keeping as many positions waiting as stored cost
     // more than the waiting positions themselves.
     static constexpr std::size_t kFastGrowthBytes = std::size_t{8} << 20;
@@ -111,8 +115,11 @@ class GrowingTable {
         return grows ? fast : capacity / 3;
     }
 
+    static double MaxLoad(std::size_t capacity) {
+        return Table::BytesFor(capacity) < kFastGrowthBytes ? kMaxLoadGrowingFast : kMaxLoad;
+    }
     static std::size_t Limit(std::size_t capacity) {
-        return static_cast<std::size_t>(kMaxLoad * static_cast<double>(capacity));
+        return static_cast<std::size_t>(MaxLoad(capacity) * static_cast<double>(capacity));
     }
 
     bool Grow(std::size_t slots, int workers) {
