@@ -124,12 +124,12 @@ class Search final : GrowthWatch {
     }
 
     SolveResult Run() {
-        if (!table_.Allocate(ReservedSlots(), KeyCount(layout_))) return Finish(Stop::OutOfMemory);
         const Key start = moves_.Start();
         if (options_.order == SearchOrder::Informed) {
             SearchInformed(start);
             return Finish(static_cast<Stop>(stop_.load()));
         }
+        if (!AllocateTable()) return Finish(Stop::OutOfMemory);
         Table().Insert(start, kStartTag, Table().Home(start));
         table_.stored() = 1;
         if (options_.objective == Objective::Boxes) {
@@ -262,6 +262,11 @@ class Search final : GrowthWatch {
             bound_ = kNoSolutionBound;
             table_.stored() = 1;
             exhausted_ = true;
+            return;
+        }
+        // Only now: a start proven to lead nowhere needs no table.
+        if (!AllocateTable()) {
+            Halt(Stop::OutOfMemory);
             return;
         }
         bound_ = ForBoxes() ? first.boxMoves : first.moves;
@@ -612,6 +617,8 @@ class Search final : GrowthWatch {
     using TableType = typename GrowingTable<Format>::Table;
     TableType& Table() { return table_.table(); }
     const TableType& Table() const { return table_.table(); }
+
+    bool AllocateTable() { return table_.Allocate(ReservedSlots(), KeyCount(layout_)); }
 
     // As many slots as the memory allowed could ever hold.
     std::size_t ReservedSlots() const {

@@ -415,6 +415,18 @@ TEST(Solver, ExploresEveryReachablePositionBeforeCallingAPuzzleUnsolvable) {
     EXPECT_EQ(result.explored.states, testing::ReferenceMoves(*game).reachable);
 }
 
+// A start the bounds prove to lead nowhere is answered before any table is
+// made: nothing is expanded, and nothing is held for positions.
+TEST(Solver, HopelessStartHoldsNoTable) {
+    auto game = FromText("#######\n#@----#\n#-AF--#\n#-AF--#\n#-----#\n#######\n");
+    for (Objective objective : {Objective::Moves, Objective::Boxes}) {
+        const auto result = solver::Solve(*game, {.objective = objective});
+        EXPECT_EQ(result.outcome, Outcome::Unsolvable);
+        EXPECT_EQ(result.explored.expanded, 0u);
+        EXPECT_EQ(result.explored.memoryBytes, 0u);
+    }
+}
+
 TEST(Solver, PositionAlreadySolvedNeedsNoMove) {
     auto game = Builtin(1);
     ReplaySolution(*game, "uldRR", [] {});
