@@ -13,6 +13,7 @@
 #include "solver/position_table.h"
 #include "solver/quotient_table.h"
 #include "solver/solver.h"
+#include "solver/table_memory.h"
 #include "solver/worker_pool.h"
 
 namespace kelvarin::solver {
@@ -83,7 +84,8 @@ class GrowingTable {
             const auto wanted = static_cast<std::size_t>(
                 static_cast<double>(stored + 2 * headroom) / MaxLoad(table_.Capacity()));
             const auto start = std::chrono::steady_clock::now();
-            const bool grown = Grow(std::max(wanted, table_.Capacity() + Step()), workers);
+            const bool grown =
+                Grow(Fitted(wanted, std::max(wanted, table_.Capacity() + Step())), workers);
             growthSeconds_ +=
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (!grown) return false;
@@ -113,6 +115,13 @@ class GrowingTable {
             Table::BytesFor(capacity) < kFastGrowthBytes &&
             watch_.MemoryBesidesTable() + Table::BytesFor(capacity + fast) <= watch_.MemoryBudget();
         return grows ? fast : capacity / 3;
+    }
+
+    // From `least` to `most` slots, where the pages held for the table end.
+    std::size_t Fitted(std::size_t least, std::size_t most) const {
+        const std::size_t bytes = FittedTableBytes(Table::BytesFor(least), Table::BytesFor(most),
+                                                   table_.CanGrowInPlace(most));
+        return std::max(least, bytes / Table::BytesFor(1));
     }
 
     static double MaxLoad(std::size_t capacity) {

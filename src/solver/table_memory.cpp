@@ -67,6 +67,18 @@ void* AllocateTable(std::size_t bytes, std::size_t reserveBytes, bool& reserved)
     return AllocateZeroed(bytes);
 }
 
+std::size_t FittedTableBytes(std::size_t least, std::size_t most, bool reserved) {
+#if defined(__linux__)
+    if ((reserved || most >= kMappedFrom) && most > kHugePage) {
+        const std::size_t down = most / kHugePage * kHugePage;
+        return down >= least && down > kHugePage ? down : Mapped(most);
+    }
+#endif
+    (void)least;
+    (void)reserved;
+    return most;
+}
+
 std::size_t ReservableBytes() {
 #if defined(__linux__)
     const long pages = sysconf(_SC_PHYS_PAGES);

@@ -21,6 +21,14 @@ void* ReserveZeroed(std::size_t bytes);
 // `reserved` is set); nullptr when there is no memory. Freed with FreeZeroed.
 void* AllocateTable(std::size_t bytes, std::size_t reserveBytes, bool& reserved);
 
+// The size from `least` to `most` bytes, `most` preferred, that ends where
+// the system's pages for a table end: past the first few megabytes those
+// are huge pages, held whole once touched, so that a table ending inside
+// one would hold the rest for nothing. The largest such size up to `most`,
+// or `most` rounded up to its last page when none is as large as `least`.
+// `reserved` tells whether the table lies in a reservation.
+std::size_t FittedTableBytes(std::size_t least, std::size_t most, bool reserved);
+
 // The most a reservation should span: the machine's memory, or 0 where the
 // system does not say.
 std::size_t ReservableBytes();

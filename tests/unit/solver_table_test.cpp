@@ -10,6 +10,7 @@
 #include "solver/key_format.h"
 #include "solver/position_table.h"
 #include "solver/quotient_table.h"
+#include "solver/table_memory.h"
 
 namespace kelvarin::solver {
 namespace {
@@ -165,6 +166,30 @@ TEST(SolverPositionTable, KeysTooFarFromHomeWaitBesideTheSlots) {
     EXPECT_EQ(table.Overflowed(), 0u);
     everyKeyKept(table);
 }
+
+#if defined(__linux__)
+// Past the first 2 MiB a table's block is held in whole huge pages: a
+// growth ends where one does, below the size preferred when that still
+// holds what is needed, or at the end of the page held anyway.
+TEST(SolverTableMemory, GrowthsEndWherePagesEnd) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    struct Case {
+        std::size_t least, most;
+        bool reserved;
+        std::size_t fitted;
+    };
+    constexpr Case kCases[] = {
+        {kMiB, 2 * kMiB - 8, true, 2 * kMiB - 8},  // small pages only
+        {3 * kMiB, 5 * kMiB, true, 4 * kMiB},     {9 * kMiB / 2, 5 * kMiB, true, 6 * kMiB},
+        {3 * kMiB, 3 * kMiB, false, 3 * kMiB},  // not mapped: nothing to round to
+        {3 * kMiB, 5 * kMiB, false, 4 * kMiB},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(FittedTableBytes(c.least, c.most, c.reserved), c.fitted)
+            << c.least << " " << c.most;
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace kelvarin::solver
