@@ -141,7 +141,7 @@ RateResult Rate(const GameState& start, const RateOptions& options) {
     search.threads = options.threads;
     search.onProgress = options.onProgress;
     search.cancel = options.cancel;
-    const solver::SolveResult solved = solver::Solve(start, search);
+    const solver::SolveResult solved = solver::SolveCanonical(start, search);
     result.explored.states += solved.explored.states;
     result.explored.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

@@ -14,15 +14,16 @@ namespace kelvarin::rating {
 // Moves from the start within which a dead end counts as near.
 inline constexpr int NearDeadEndMoves = 10;
 
-// How a puzzle plays. Moves and walking are those of a fewest-moves
-// solution; decisions, plain boxes and nesting those of a fewest-box-moves
+// How a puzzle plays. Moves and walking are those of the puzzle's own
+// fewest-moves solution (solver::SolveCanonical), the one that walks least;
+// decisions, plain boxes and nesting those of a fewest-box-moves
 // solution, which passes one configuration per box move: a decision is each
 // configuration it passes before its last, and its options are every box
 // move the player can make there without walking through a box.
 struct Measures {
     int moves = 0;                     // of a fewest-moves solution
     int boxMoves = 0;                  // the fewest box moves that solve it
-    double walkingShare = 0;           // steps over moves, in that fewest-moves solution
+    double walkingShare = 0;           // steps over moves, the least of any fewest-moves solution
     std::uint64_t configurations = 0;  // box configurations reachable from the start
     std::uint64_t solvableConfigurations = 0;
     double branching = 0;             // solvable configurations ^ (1 / boxMoves)
@@ -63,8 +64,7 @@ struct RateOptions {
     // in the search for the fewest moves.
     solver::Limits limits;
     // The distances of the configurations and the fewest-moves search, 0
-    // for every core; any number gives the same figures but the walking
-    // share, which is that of the solution one thread finds when 1.
+    // for every core; any number gives the same figures and solution.
     int threads = 1;
     std::function<void(const solver::Progress&)> onProgress;
     const std::atomic<bool>* cancel = nullptr;
@@ -74,13 +74,13 @@ struct RateResult {
     solver::Outcome outcome = solver::Outcome::Limit;  // Solved: the measures are filled in
     solver::Stop stop = solver::Stop::None;
     Measures measures;
-    std::string solution;       // the fewest-moves solution measured
+    std::string solution;       // the puzzle's own fewest-moves solution, measured
     solver::Progress explored;  // configurations, then the positions of the search
 };
 
 // Explores every box configuration reachable from the position as it stands
-// (its history ignored), then searches for a fewest-moves solution, and
-// measures both. Never throws; past a limit the outcome is Limit.
+// (its history ignored), then finds the puzzle's own fewest-moves solution,
+// and measures both. Never throws; past a limit the outcome is Limit.
 RateResult Rate(const GameState& start, const RateOptions& options);
 
 }  // namespace kelvarin::rating

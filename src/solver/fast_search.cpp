@@ -50,12 +50,6 @@ bool FitsFormat(const Layout& layout) {
     }
 }
 
-int ThreadCount(int asked) {
-    if (asked > 0) return asked;
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : static_cast<int>(cores);
-}
-
 // The box-move layers of the search for fewest box moves: the positions
 // box moves entered, by the letters that reached them, waiting to be stored
 // in their turn.
@@ -114,7 +108,7 @@ class Search final : GrowthWatch {
           moves_(region, layout, dead),
           options_(options),
           clock_(clock),
-          pool_(ThreadCount(options.threads)),
+          pool_(WorkerCount(options.threads)),
           table_(pool_, *this),
           chunks_(pool_, table_, *this) {
         for (int i = 0; i < pool_.Size(); ++i) {
@@ -690,6 +684,8 @@ class Search final : GrowthWatch {
 }  // namespace
 
 bool FitsFastSearch(const Layout& layout) { return FitsFormat<TwoWords>(layout); }
+
+bool FitsOneWord(const Layout& layout) { return FitsFormat<OneWord>(layout); }
 
 SolveResult FastSearch(const Region& region, const Layout& layout, const DeadBoxes& dead,
                        const SolveOptions& options, SearchClock& clock) {

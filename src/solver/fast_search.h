@@ -11,6 +11,8 @@ namespace kelvarin::solver {
 
 // Whether a position of this layout fits the fast search's keys.
 bool FitsFastSearch(const Layout& layout);
+// Whether its keys fit one word (with room for the tag).
+bool FitsOneWord(const Layout& layout);
 
 // Breadth first over compact keys in an open-addressing table, layer by
 // layer (by letters, or by box moves and within them by letters). The

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <new>
@@ -6,6 +7,7 @@
 #include "model/move_kind.h"
 #include "model/solution_text.h"
 #include "puzzles/puzzle_facts.h"
+#include "solver/canonical_search.h"
 #include "solver/dead_boxes.h"
 #include "solver/fast_search.h"
 #include "solver/layout.h"
@@ -73,13 +75,21 @@ SolveResult Verified(const GameState& start, SolveResult result) {
     return result;
 }
 
-}  // namespace
+SolveResult Canonical(const GameState& start, int moves, const SolveOptions& options,
+                      SearchClock& clock) {
+    const Region region = FindRegion(start, options.pruning.frozenBoxes);
+    const Layout layout = MakeLayout(start, region);
+    if (!FitsFastSearch(layout))
+        return SolveResult{.outcome = Outcome::Limit, .stop = Stop::Memory};
+    const DeadBoxes dead = FindDeadBoxes(region, layout, options.pruning);
+    return CanonicalSearch(region, layout, dead, moves, options, clock);
+}
 
-SolveResult Solve(const GameState& start, const SolveOptions& options) {
-    SearchClock clock(options);
+template <typename Run>
+SolveResult Guarded(SearchClock& clock, const Run& run) {
     SolveResult result;
     try {
-        result = Verified(start, Search(start, options, clock));
+        result = run();
     } catch (const std::bad_alloc&) {
         result = SolveResult{.outcome = Outcome::Limit, .stop = Stop::OutOfMemory};
     } catch (const std::exception&) {
@@ -88,6 +98,38 @@ SolveResult Solve(const GameState& start, const SolveOptions& options) {
         result = SolveResult{.outcome = Outcome::Limit, .stop = Stop::OutOfMemory};
     }
     result.explored.seconds = clock.Seconds();
+    return result;
+}
+
+// Both searches' work, as one.
+void AddExplored(const Progress& first, Progress& both) {
+    both.states += first.states;
+    both.expanded += first.expanded;
+    both.seconds += first.seconds;
+    both.peakMemoryBytes = std::max(both.peakMemoryBytes, first.peakMemoryBytes);
+    both.tableMoves += first.tableMoves;
+    both.tableGrowthSeconds += first.tableGrowthSeconds;
+}
+
+}  // namespace
+
+SolveResult Solve(const GameState& start, const SolveOptions& options) {
+    SearchClock clock(options);
+    return Guarded(clock, [&] { return Verified(start, Search(start, options, clock)); });
+}
+
+SolveResult SolveCanonical(const GameState& start, const SolveOptions& options) {
+    SolveOptions asked = options;
+    asked.objective = Objective::Moves;
+    const SolveResult fewest = Solve(start, asked);
+    if (fewest.outcome != Outcome::Solved || fewest.moves == 0) return fewest;
+    if (asked.limits.maxSeconds > 0) {
+        asked.limits.maxSeconds = std::max(1e-3, asked.limits.maxSeconds - fewest.explored.seconds);
+    }
+    SearchClock clock(asked);
+    SolveResult result = Guarded(
+        clock, [&] { return Verified(start, Canonical(start, fewest.moves, asked, clock)); });
+    AddExplored(fewest.explored, result.explored);
     return result;
 }
 

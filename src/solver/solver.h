@@ -111,4 +111,15 @@ struct SolveResult {
 // leaves it solved. Never throws; running out of memory is Stop::OutOfMemory.
 SolveResult Solve(const GameState& start, const SolveOptions& options);
 
+// The puzzle's own fewest-moves solution, whatever the threads, the order
+// and the bounds: of all fewest-moves solutions, those with the most box
+// moves (so the least walking), and of those the first by letters, move by
+// move, in the order u d l r U D L R N S W E. Solve (for Objective::Moves,
+// whatever options.objective says) finds the fewest moves, then a pass over
+// the positions that can lie on a solution that short picks it out; the
+// limits, the cancel flag and the progress apply to both, and `explored`
+// adds them up. A room too large for the compact keys stops at the second
+// pass with Stop::Memory.
+SolveResult SolveCanonical(const GameState& start, const SolveOptions& options);
+
 }  // namespace kelvarin::solver

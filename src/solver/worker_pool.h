@@ -13,6 +13,14 @@ namespace kelvarin::solver {
 // The threads start with the first job that needs them, so that a search
 // that never shares work out (a small puzzle, a build without threads)
 // starts none.
+// The workers a search asked for `asked` threads runs on: 0 asks for one
+// per core.
+inline int WorkerCount(int asked) {
+    if (asked > 0) return asked;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(cores);
+}
+
 class WorkerPool {
   public:
     explicit WorkerPool(int workers);

@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
-#include <unordered_set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -102,6 +104,61 @@ inline ReferenceResult ReferenceBoxes(const GameState& start) {
         }
     }
     return {.reachable = settled.size()};
+}
+
+// Every solution of the fewest moves, listed one by one: each position's
+// distance from the start breadth first, then every way from the start that
+// goes one distance further with each move and ends solved at the fewest
+// (positions found to lead nowhere so are not tried twice). Empty when the
+// start is solved or no solution exists.
+inline std::vector<std::string> EveryFewestMovesSolution(const GameState& start) {
+    auto scratch = std::make_unique<GameState>(start);
+    std::unordered_map<std::string, int> distance{{PositionKey(start), 0}};
+    std::vector<std::string> layer{PositionKey(start)};
+    int fewest = 0;
+    for (int depth = 1; fewest == 0 && !layer.empty() && !IsSolved(start); ++depth) {
+        std::vector<std::string> next;
+        for (const std::string& key : layer) {
+            ForEachMove(*scratch, key, [&](const GameState& game, bool) {
+                if (!distance.emplace(PositionKey(game), depth).second) return;
+                if (IsSolved(game)) fewest = depth;
+                next.push_back(PositionKey(game));
+            });
+        }
+        layer = std::move(next);
+    }
+    std::vector<std::string> solutions;
+    if (fewest == 0) return solutions;
+    std::unordered_set<std::string> nowhere;
+    std::string letters;
+    // Answers whether a solution goes on from the position.
+    std::function<bool(const std::string&)> extend = [&](const std::string& key) {
+        const int depth = static_cast<int>(letters.size());
+        LoadPosition(*scratch, key);
+        if (depth == fewest) {
+            if (!IsSolved(*scratch)) return false;
+            solutions.push_back(letters);
+            return true;
+        }
+        std::vector<std::pair<char, std::string>> children;
+        ForEachMove(*scratch, key, [&](const GameState& game, bool) {
+            const std::string child = PositionKey(game);
+            const auto it = distance.find(child);
+            if (it != distance.end() && it->second == depth + 1 && !nowhere.count(child)) {
+                children.emplace_back(game.history[0], child);
+            }
+        });
+        bool any = false;
+        for (const auto& [letter, child] : children) {
+            letters.push_back(letter);
+            any = extend(child) || any;
+            letters.pop_back();
+        }
+        if (!any) nowhere.insert(key);
+        return any;
+    };
+    extend(PositionKey(start));
+    return solutions;
 }
 
 inline ReferenceResult Reference(const GameState& start, solver::Objective objective) {

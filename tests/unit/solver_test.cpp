@@ -21,6 +21,7 @@
 #include "solver/plain_search.h"
 #include "solver/region.h"
 #include "solver_reference.h"
+#include "solver_rooms.h"
 
 namespace kelvarin {
 namespace {
@@ -31,6 +32,8 @@ using solver::SearchOrder;
 using solver::SolveOptions;
 using solver::Stop;
 using testing::Builtin;
+using testing::FromText;
+using testing::RandomRooms;
 
 // A position made from puzzle text, the letters played on it since, and
 // what the player's square holds when no file can say it.
@@ -40,15 +43,6 @@ struct Fixture {
     const char* played = "";
     CellCode playerSquare = Player;
 };
-
-std::unique_ptr<GameState> FromText(std::string_view text, std::string_view played = "",
-                                    CellCode playerSquare = Player) {
-    auto game = testing::FloorGame();
-    EXPECT_EQ(ParsePuzzleText(*game, text), PuzzleFileResult::Loaded);
-    ReplaySolution(*game, played, [] {});
-    if (playerSquare != Player) CellAt(*game, game->playerRow, game->playerCol) = playerSquare;
-    return game;
-}
 
 const std::vector<Fixture> kFixtures{
     // The player in a marked small box in a plain large box, open to
@@ -304,43 +298,6 @@ TEST(Solver, SameAnswerOnEveryThreadCount) {
     four.threads = 4;
     EXPECT_EQ(solver::Solve(*open, four).explored.states,
               solver::Solve(*open, blind).explored.states);
-}
-
-// Small rooms of random walls and boxes, seeded: one or two marked pairs,
-// perhaps a plain box, the player somewhere free.
-std::vector<std::unique_ptr<GameState>> RandomRooms(int count) {
-    std::mt19937 random(20261218);
-    std::vector<std::unique_ptr<GameState>> rooms;
-    const std::string marked = "ABCDEFGH";
-    const std::string plain = "abcdefgh";
-    while (static_cast<int>(rooms.size()) < count) {
-        const int width = 4 + static_cast<int>(random() % 3);
-        const int height = 3 + static_cast<int>(random() % 3);
-        std::vector<std::string> rows(height + 2, std::string(width + 2, '#'));
-        std::vector<std::pair<int, int>> free;
-        for (int r = 1; r <= height; ++r) {
-            for (int c = 1; c <= width; ++c) {
-                if (random() % 7 == 0) continue;
-                rows[r][c] = '-';
-                free.emplace_back(r, c);
-            }
-        }
-        std::shuffle(free.begin(), free.end(), random);
-        const int pairs = 1 + static_cast<int>(random() % 2);
-        std::string pieces = "@";
-        for (int i = 0; i < pairs; ++i) {
-            pieces += marked[random() % 4];
-            pieces += marked[4 + random() % 4];
-        }
-        if (random() % 2) pieces += plain[random() % 8];
-        if (pieces.size() > free.size()) continue;
-        for (std::size_t i = 0; i < pieces.size(); ++i)
-            rows[free[i].first][free[i].second] = pieces[i];
-        std::string text;
-        for (const std::string& row : rows) text += row + "\n";
-        rooms.push_back(FromText(text));
-    }
-    return rooms;
 }
 
 // The informed order finds the blind one's optimum, or its verdict, and

@@ -122,13 +122,12 @@ void AddRateCommand(CLI::App& app) {
     AddSolverLimitOptions(*rate, options->solver);
     rate->get_option("--max-states")
         ->description(
-            "stop after storing this many box configurations, then as many positions in the "
+            "stop after storing this many box configurations, then as many positions in each "
             "search for the fewest moves (default: no limit)");
     rate->get_option("--threads")
         ->description(
             "threads for the configurations' distances to solved and the fewest-moves search, 0 "
-            "for every core (default 1: with more, the walking share may be that of another "
-            "solution of the same length)");
+            "for every core (default 1; any number gives the same measures)");
     rate->add_flag("--json", options->json, "print the measures as one JSON object");
     rate->callback([options] { Rate(*options); });
 }

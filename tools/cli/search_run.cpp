@@ -76,7 +76,7 @@ solver::SolveResult RunSearch(const GameState& game, const SolverOptions& option
     search.threads = options.threads;
     search.onProgress = watch.OnProgress();
     search.cancel = watch.Cancel();
-    return solver::Solve(game, search);
+    return options.canonical ? solver::SolveCanonical(game, search) : solver::Solve(game, search);
 }
 
 std::string StopText(const solver::SolveResult& result, const SolverOptions& options) {

@@ -83,10 +83,13 @@ void AddObjectiveOption(CLI::App& command, SolverOptions& options) {
                 options.objective = name == "boxes" ? solver::Objective::Boxes
                                     : name == "any" ? solver::Objective::Any
                                                     : solver::Objective::Moves;
+                options.canonical = name == "canonical";
             },
-            "moves: fewest moves (default); boxes: fewest box moves, then fewest moves; any: a "
-            "solution soon, not proven optimal, for puzzles too large to prove")
-        ->check(CLI::IsMember({"moves", "boxes", "any"}));
+            "moves: fewest moves (default); canonical: the puzzle's own fewest-moves solution, "
+            "the same whatever the threads (the most box moves, then the first by letters in "
+            "the order u d l r U D L R N S W E); boxes: fewest box moves, then fewest moves; "
+            "any: a solution soon, not proven optimal, for puzzles too large to prove")
+        ->check(CLI::IsMember({"moves", "canonical", "boxes", "any"}));
 }
 
 void AddSearchOrderOption(CLI::App& command, SolverOptions& options) {

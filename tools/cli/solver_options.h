@@ -14,6 +14,7 @@ namespace kelvarin::cli {
 // that leave the rest of the machine usable.
 struct SolverOptions {
     solver::Objective objective = solver::Objective::Moves;
+    bool canonical = false;  // the puzzle's own fewest-moves solution (SolveCanonical)
     solver::SearchOrder order = solver::SearchOrder::Informed;
     std::uint64_t maxStates = 0;
     std::string maxMemory;
