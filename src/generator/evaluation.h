@@ -17,7 +17,7 @@ struct Evaluation {
     bool solvable = false;  // a solvable start was found
     bool rated = false;     // the fewest moves proven and every measure taken
     rating::Measures measures;
-    std::string solution;        // a fewest-moves solution, once rated
+    std::string solution;        // the puzzle's own fewest-moves solution, once rated
     std::uint64_t explored = 0;  // configurations (then positions) stored
     double score = 0;
 };

@@ -21,7 +21,7 @@ struct GeneratedPuzzle {
     int height = 0;
     int moves = 0;               // the fewest moves that solve it
     int boxMoves = 0;            // the fewest box moves that solve it
-    std::string solution;        // one solution of `moves` letters
+    std::string solution;        // the puzzle's own solution of `moves` letters
     std::uint64_t explored = 0;  // configurations and positions stored to rate it
     rating::Measures measures;   // as `kelvarin-cli rate` prints them
 };

@@ -126,6 +126,14 @@ SolveResult SolveCanonical(const GameState& start, const SolveOptions& options) 
     if (asked.limits.maxSeconds > 0) {
         asked.limits.maxSeconds = std::max(1e-3, asked.limits.maxSeconds - fewest.explored.seconds);
     }
+    if (options.onProgress) {
+        // One search to whoever watches: the pass's figures follow on.
+        asked.onProgress = [&](const Progress& progress) {
+            Progress both = progress;
+            AddExplored(fewest.explored, both);
+            options.onProgress(both);
+        };
+    }
     SearchClock clock(asked);
     SolveResult result = Guarded(
         clock, [&] { return Verified(start, Canonical(start, fewest.moves, asked, clock)); });

@@ -96,7 +96,7 @@ void ExpectSolutionReplays(const std::string& puzzle, const std::string& script,
 
 TEST(CliSolve, EverySolutionOfTheBuiltinPuzzlesReplaysToSolved) {
     for (int number = 1; number <= 18; ++number) {
-        for (const char* objective : {"moves", "boxes"})
+        for (const char* objective : {"moves", "canonical", "boxes"})
             ExpectSolutionReplays("--builtin " + std::to_string(number), "", objective);
     }
 }

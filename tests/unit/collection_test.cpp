@@ -100,7 +100,8 @@ TEST(Collection, NoPuzzleIsANearCopyOfAnother) {
     }
 }
 
-// Rate measures again what the index says, on the quickest few.
+// Rate measures again what the index says, on the quickest few, and finds
+// the same solution.
 TEST(Collection, RateMeasuresWhatTheIndexSays) {
     std::vector<Shipped> shipped = ReadCollection();
     std::sort(shipped.begin(), shipped.end(), [](const Shipped& a, const Shipped& b) {
@@ -116,6 +117,8 @@ TEST(Collection, RateMeasuresWhatTheIndexSays) {
         EXPECT_EQ(rated.measures.solvableConfigurations, m["solvableConfigurations"]);
         EXPECT_NEAR(rated.measures.walkingShare, m["walkingShare"].get<double>(), 1e-4);
         EXPECT_NEAR(rated.measures.score, m["score"].get<double>(), 1e-4);
+        // The puzzle's own solution, whatever the threads the index was made on.
+        EXPECT_EQ(rated.solution, shipped[i].entry["solution"]);
     }
 }
 
