@@ -116,26 +116,14 @@ std::vector<std::unique_ptr<GameState>> TinyRooms(int count) {
     while (static_cast<int>(rooms.size()) < count) {
         const int width = 3 + static_cast<int>(random() % 3);
         const int height = 1 + static_cast<int>(random() % 3);
-        std::vector<std::string> rows(height + 2, std::string(width + 2, '#'));
-        std::vector<std::pair<int, int>> free;
-        for (int r = 1; r <= height; ++r) {
-            for (int c = 1; c <= width; ++c) {
-                if (random() % 8 == 0) continue;
-                rows[r][c] = '-';
-                free.emplace_back(r, c);
-            }
-        }
-        std::shuffle(free.begin(), free.end(), random);
-        std::string pieces = "@";
-        pieces += "ABCD"[random() % 4];
-        pieces += "EFGH"[random() % 4];
-        if (random() % 3 == 0) pieces += "abcdefgh"[random() % 8];
-        if (pieces.size() > free.size()) continue;
-        for (std::size_t i = 0; i < pieces.size(); ++i)
-            rows[free[i].first][free[i].second] = pieces[i];
-        std::string text;
-        for (const std::string& row : rows) text += row + "\n";
-        rooms.push_back(FromText(text));
+        auto room = testing::RandomRoom(random, width, height, 8, [&] {
+            std::string pieces = "@";
+            pieces += "ABCD"[random() % 4];
+            pieces += "EFGH"[random() % 4];
+            if (random() % 3 == 0) pieces += "abcdefgh"[random() % 8];
+            return pieces;
+        });
+        if (room) rooms.push_back(std::move(room));
     }
     return rooms;
 }
