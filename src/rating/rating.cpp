@@ -37,12 +37,6 @@ bool IsStep(char letter) {
     return move && move->kind == MoveKind::Step;
 }
 
-solver::Limits Remaining(const solver::Limits& limits, double spent) {
-    solver::Limits rest = limits;
-    if (limits.maxSeconds > 0) rest.maxSeconds = std::max(1e-3, limits.maxSeconds - spent);
-    return rest;
-}
-
 int ThreadsOf(int threads) {
     return threads > 0 ? threads
                        : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
@@ -137,7 +131,7 @@ RateResult Rate(const GameState& start, const RateOptions& options) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     solver::SolveOptions search;
     search.objective = solver::Objective::Moves;
-    search.limits = Remaining(options.limits, spent);
+    search.limits = solver::LimitsAfter(options.limits, spent);
     search.threads = options.threads;
     search.onProgress = options.onProgress;
     search.cancel = options.cancel;

@@ -123,9 +123,7 @@ SolveResult SolveCanonical(const GameState& start, const SolveOptions& options) 
     asked.objective = Objective::Moves;
     const SolveResult fewest = Solve(start, asked);
     if (fewest.outcome != Outcome::Solved || fewest.moves == 0) return fewest;
-    if (asked.limits.maxSeconds > 0) {
-        asked.limits.maxSeconds = std::max(1e-3, asked.limits.maxSeconds - fewest.explored.seconds);
-    }
+    asked.limits = LimitsAfter(asked.limits, fewest.explored.seconds);
     if (options.onProgress) {
         // One search to whoever watches: the pass's figures follow on.
         asked.onProgress = [&](const Progress& progress) {

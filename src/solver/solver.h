@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,14 @@ struct Limits {
     std::uint64_t maxMemoryBytes = 0;
     double maxSeconds = 0;
 };
+
+// The limits left to a search that follows one which took `spentSeconds`:
+// the time shrinks, never to no limit; the rest stays.
+inline Limits LimitsAfter(const Limits& limits, double spentSeconds) {
+    Limits rest = limits;
+    if (limits.maxSeconds > 0) rest.maxSeconds = std::max(1e-3, limits.maxSeconds - spentSeconds);
+    return rest;
+}
 
 inline constexpr int kNoSolutionBound = -1;
 
