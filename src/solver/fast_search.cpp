@@ -488,15 +488,38 @@ class Search final : GrowthWatch {
             });
     }
 
+    // A child of the blind search waiting for its batch to be stored: the
+    // fields it needs in two words, written and read a word at a time, so
+    // that no read waits for narrower writes to reach the cache.
+    struct Pending {
+        Key key;
+        std::uint64_t homeAndFlags;  // the home, then the tag and two flags in the low byte
+
+        static constexpr int kFlagBits = 8;
+        static constexpr std::uint64_t kBoxMove = 1 << 4;
+        static constexpr std::uint64_t kGoal = 1 << 5;
+        static Pending Of(const Child& child, std::size_t home) {
+            return {child.key, (static_cast<std::uint64_t>(home) << kFlagBits) | child.tag |
+                                   (child.boxMove ? kBoxMove : 0) | (child.goal ? kGoal : 0)};
+        }
+        Child Unpacked() const {
+            return {.key = key,
+                    .home = static_cast<std::size_t>(homeAndFlags >> kFlagBits),
+                    .tag = static_cast<std::uint8_t>(homeAndFlags & 0xf),
+                    .boxMove = (homeAndFlags & kBoxMove) != 0,
+                    .goal = (homeAndFlags & kGoal) != 0};
+        }
+    };
+
     // Expands the positions a batch at a time and hands their children on
     // one batch late, so that the table's lines asked for are there by then.
     template <typename Handle>
     void ExpandAll(Worker& w, const Entry* entries, std::size_t count, const Handle& handle) {
-        std::array<std::array<Child, kBatch * DirectionCount>, 2> children;
+        std::array<std::array<Pending, kBatch * DirectionCount>, 2> children;
         std::array<int, 2> filled{};
         int now = 0;
         auto drain = [&](int batch) {
-            for (int i = 0; i < filled[batch]; ++i) handle(w, children[batch][i]);
+            for (int i = 0; i < filled[batch]; ++i) handle(w, children[batch][i].Unpacked());
             filled[batch] = 0;
         };
         for (std::size_t at = 0; at < count; at += kBatch) {
@@ -504,10 +527,10 @@ class Search final : GrowthWatch {
             for (std::size_t i = at; i < end; ++i) {
                 const Entry& entry = entries[i];
                 moves_.Expand(Format::KeyOf(entry.data()), Format::TagOf(entry.data()),
-                              w.content.data(), [&](Child child) {
-                                  child.home = Table().Home(child.key);
-                                  Table().Prefetch(child.home);
-                                  children[now][filled[now]++] = child;
+                              w.content.data(), [&](const Child& child) {
+                                  const std::size_t home = Table().Home(child.key);
+                                  Table().Prefetch(home);
+                                  children[now][filled[now]++] = Pending::Of(child, home);
                               });
             }
             w.expanded.store(w.expanded.load(std::memory_order_relaxed) + (end - at),

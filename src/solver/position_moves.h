@@ -131,7 +131,7 @@ class PositionMoves {
                             continue;
                         }
                     }
-                    moved = cells;
+                    CopyFields(cells, moved);
                     childCells = &moved;
                     moved[0] = static_cast<std::uint16_t>(q);
                     const Fields changed = MoveBox(moved, kind, p, q);
@@ -150,7 +150,7 @@ class PositionMoves {
                         !IsMarkedBoxKey(LargeKeyOf(from)) && dead_.inLargeBox[small][q]) {
                         continue;
                     }
-                    moved = cells;
+                    CopyFields(cells, moved);
                     childCells = &moved;
                     moved[0] = static_cast<std::uint16_t>(q);
                     const Fields large =
@@ -204,6 +204,11 @@ class PositionMoves {
     }
 
   private:
+    // Only the fields the layout has: most are unused.
+    void CopyFields(const Cells& from, Cells& to) const {
+        std::copy_n(from.begin(), fields_, to.begin());
+    }
+
     // The first and last field a box move changed the cell of.
     using Fields = std::pair<int, int>;
 
