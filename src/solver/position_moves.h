@@ -317,17 +317,32 @@ class PositionMoves {
                 cells[f] = cellOf_[f][digit];
                 continue;
             }
-            // The largest d with C(d, i) within what is left, from the last box down.
+            // The largest d with C(d, i) within what is left, from the last box down,
+            // each below the one found before it.
             const int n = kindCells_[f];
+            int above = n;
             for (int i = size; i > 1; --i) {
                 const std::uint64_t* column = choose_[f] + static_cast<std::size_t>(i * n);
-                const int d = static_cast<int>(std::upper_bound(column + i - 1, column + n, digit) -
-                                               column - 1);
+                const int d = LastWithin(column, i - 1, above, digit);
                 digit -= column[d];
                 cells[f + i - 1] = cellOf_[f][d];
+                above = d;
             }
             cells[f] = cellOf_[f][digit];  // C(d, 1) = d
         }
+    }
+
+    // The last d in [low, high) with column[d] <= value, where column[low]
+    // is 0 and the column rises: halving without a branch, as the digits
+    // of the keys met follow no pattern a branch would learn.
+    static int LastWithin(const std::uint64_t* column, int low, int high, std::uint64_t value) {
+        const std::uint64_t* base = column + low;
+        for (int length = high - low; length > 1;) {
+            const int half = length / 2;
+            base = base[half] <= value ? base + half : base;
+            length -= half;
+        }
+        return static_cast<int>(base - column);
     }
 
     Key Quotient(Key key, int f) const {
