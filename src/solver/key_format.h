@@ -32,11 +32,17 @@ struct OneWord {
     static constexpr int TagOf(const std::uint64_t* slot) {
         return static_cast<int>((slot[0] - 1) % kTags);
     }
-    // The table's home is read from the top bits, which one multiply by
-    // an odd constant spreads well enough for linear probing: every child
-    // key and every entry moved by a growth is hashed, and this is a
-    // quarter of what Mix costs.
-    static std::uint64_t Hash(Key key) { return key * 0x9e3779b97f4a7c15ULL; }
+    // The table's home is read from the top bits. One multiply by an odd
+    // constant left the keys of some rooms in long runs of full slots (37
+    // slots probed per insert where random homes give 5): the shift folds
+    // the product's high bits down, and a second multiply spreads every
+    // bit of the key up to the top. Every child key and every entry moved
+    // by a growth is hashed, and this is half of what Mix costs.
+    static std::uint64_t Hash(Key key) {
+        std::uint64_t hash = key * 0x9e3779b97f4a7c15ULL;
+        hash ^= hash >> 32;
+        return hash * 0xd6e8feb86659fd93ULL;
+    }
 
     // Whether a slot whose word reads `word` holds the key, with any tag:
     // the words of a key are the 13 from key * 13 + 1 on.
