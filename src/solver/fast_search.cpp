@@ -390,6 +390,9 @@ class Search final : GrowthWatch {
         };
         std::array<std::size_t, kBatch> homes;
         const RemainingBounds& bounds = *bounds_;
+        // Positions of a layer that differ by the player alone often come
+        // in a row: they share the boxes placed and w.parent.
+        typename PositionMoves<Key>::Kept kept;
         for (std::size_t at = 0; at < count; at += kBatch) {
             const std::size_t end = std::min(count, at + kBatch);
             for (std::size_t i = at; i < end; ++i) {
@@ -404,8 +407,8 @@ class Search final : GrowthWatch {
                 const int tag = Format::TagOf(entry.data());
                 if (AtInformedLimit(w) || !Insert(w, key, tag, homes[i - at])) continue;
                 ++expanded;
-                moves_.Expand(
-                    key, tag, w.content.data(),
+                moves_.ExpandInTurn(
+                    key, tag, w.content.data(), kept,
                     [&](const Cells& cells, const std::uint8_t* content) {
                         bounds.Prepare(cells, content, w.parent, &w.memo);
                     },
@@ -424,6 +427,7 @@ class Search final : GrowthWatch {
                              std::memory_order_relaxed);
             now ^= 1;
         }
+        moves_.Release(kept, w.content.data());
         drain(now ^ 1);
     }
 

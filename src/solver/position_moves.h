@@ -85,10 +85,85 @@ class PositionMoves {
     template <typename Prepare, typename Visit>
     void Expand(Key key, int arrival, std::uint8_t* content, Prepare&& prepare,
                 Visit&& visit) const {
-        const int back = arrival == kStartTag ? -1 : MoveIndex(Reversed(MoveAtIndex(arrival)));
         Cells cells;
         DecodePlaced(key, cells, content);
-        prepare(cells, content);
+        prepare(static_cast<const Cells&>(cells), static_cast<const std::uint8_t*>(content));
+        Children(key, arrival, cells, content, visit);
+        Clear(cells, content);
+    }
+
+    // The boxes of the position a caller expanding many in a row expanded
+    // last, left placed in its content: the next position, where it differs
+    // by the player alone, needs no decoding, and the preparation made for
+    // the boxes still holds.
+    struct Kept {
+        Cells cells;
+        Key boxes = 0;  // the key above the player's digit
+        bool placed = false;
+    };
+    // As Expand, but `prepare` is called only where the boxes differ from
+    // those kept, and the content stays placed until Release.
+    template <typename Prepare, typename Visit>
+    void ExpandInTurn(Key key, int arrival, std::uint8_t* content, Kept& kept, Prepare&& prepare,
+                      Visit&& visit) const {
+        const Key boxes = Quotient(key, 0);
+        if (!kept.placed || boxes != kept.boxes) {
+            if (kept.placed) Clear(kept.cells, content);
+            DecodePlaced(key, kept.cells, content);
+            kept.boxes = boxes;
+            kept.placed = true;
+            prepare(static_cast<const Cells&>(kept.cells),
+                    static_cast<const std::uint8_t*>(content));
+        } else {
+            kept.cells[0] = static_cast<std::uint16_t>(key - boxes * radix_[0]);
+        }
+        Children(key, arrival, kept.cells, content, visit);
+    }
+    // The content is left with a zero byte per cell again.
+    void Release(Kept& kept, std::uint8_t* content) const {
+        if (kept.placed) Clear(kept.cells, content);
+        kept.placed = false;
+    }
+
+    // Calls inspect(cells, content) with the position decoded and placed.
+    template <typename Visit>
+    void Inspect(Key key, std::uint8_t* content, Visit&& inspect) const {
+        Cells cells;
+        Decode(key, cells);
+        Place(cells, content);
+        inspect(static_cast<const Cells&>(cells), static_cast<const std::uint8_t*>(content));
+        Clear(cells, content);
+    }
+
+    // The position before the move of the tag, which led to this one.
+    Key Undo(Key key, int tag, std::uint8_t* content) const {
+        Cells cells;
+        Decode(key, cells);
+        const int q = cells[0];
+        const Move move = MoveAtIndex(tag);
+        const int p = region_.next[q][Opposite(move.direction)];
+        Place(cells, content);
+        const int there = content[q];
+        Clear(cells, content);
+        cells[0] = static_cast<std::uint16_t>(p);
+        if (move.kind == MoveKind::SmallBoxMove) {
+            MoveBox(cells, kFirstSmallKind + SmallKeyOf(there) - 1, q, p);
+        } else if (move.kind == MoveKind::LargeBoxMove) {
+            MoveBox(cells, LargeKeyOf(there) - 1, q, p);
+            if (SmallKeyOf(there) != 0) {
+                MoveBox(cells, kFirstSmallKind + SmallKeyOf(there) - 1, q, p);
+            }
+        }
+        return Encode(cells);
+    }
+
+  private:
+    // The children of the position of `key`, decoded into `cells` and
+    // placed in `content`.
+    template <typename Visit>
+    void Children(Key key, int arrival, const Cells& cells, const std::uint8_t* content,
+                  Visit& visit) const {
+        const int back = arrival == kStartTag ? -1 : MoveIndex(Reversed(MoveAtIndex(arrival)));
         // Counted only once a marked small box moves: most positions have
         // the player out of any box.
         int unplaced = -1;
@@ -168,42 +243,8 @@ class PositionMoves {
             }
             if (child.tag != back) visit(child, *childCells, content);
         }
-        Clear(cells, content);
     }
 
-    // Calls inspect(cells, content) with the position decoded and placed.
-    template <typename Visit>
-    void Inspect(Key key, std::uint8_t* content, Visit&& inspect) const {
-        Cells cells;
-        Decode(key, cells);
-        Place(cells, content);
-        inspect(static_cast<const Cells&>(cells), static_cast<const std::uint8_t*>(content));
-        Clear(cells, content);
-    }
-
-    // The position before the move of the tag, which led to this one.
-    Key Undo(Key key, int tag, std::uint8_t* content) const {
-        Cells cells;
-        Decode(key, cells);
-        const int q = cells[0];
-        const Move move = MoveAtIndex(tag);
-        const int p = region_.next[q][Opposite(move.direction)];
-        Place(cells, content);
-        const int there = content[q];
-        Clear(cells, content);
-        cells[0] = static_cast<std::uint16_t>(p);
-        if (move.kind == MoveKind::SmallBoxMove) {
-            MoveBox(cells, kFirstSmallKind + SmallKeyOf(there) - 1, q, p);
-        } else if (move.kind == MoveKind::LargeBoxMove) {
-            MoveBox(cells, LargeKeyOf(there) - 1, q, p);
-            if (SmallKeyOf(there) != 0) {
-                MoveBox(cells, kFirstSmallKind + SmallKeyOf(there) - 1, q, p);
-            }
-        }
-        return Encode(cells);
-    }
-
-  private:
     // Only the fields the layout has: most are unused.
     void CopyFields(const Cells& from, Cells& to) const {
         std::copy_n(from.begin(), fields_, to.begin());
