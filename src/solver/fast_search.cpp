@@ -276,6 +276,12 @@ class Search final : GrowthWatch {
             waiting_.erase(it);
             waitingEntries_ -= frontier_.Size();
             slot_ = slot;
+            for (int boxMove = 0; boxMove < 2; ++boxMove) {
+                const int moves = MovesOf(slot) + 1;
+                const int boxMoves = BoxMovesOf(slot) + boxMove;
+                childSlot_[boxMove] =
+                    SlotOf(BoxWeight() * boxMoves, moves, moves, BoxWeight() * boxMoves);
+            }
             depth_ = ForBoxes() ? FBoxesOf(slot) : FMovesOf(slot);
             ExpandLevel(
                 frontier_, [this](Worker& w, const Child& child) { Queue(w, child); }, true);
@@ -308,11 +314,14 @@ class Search final : GrowthWatch {
     void Queue(Worker& w, const Child& child) {
         if (Halted() || Hopeless(child.bound)) return;
         if (Contains(child.key, child.home)) return;
-        const int moves = MovesOf(slot_) + 1;
-        const int boxMoves = BoxMovesOf(slot_) + (child.boxMove ? 1 : 0);
+        // The bound's two parts added to the estimate's lanes of the
+        // child's slot, none of which it takes past 2^32.
         const Slot slot =
-            SlotOf(BoxWeight() * (boxMoves + child.bound.boxMoves),
-                   moves + BoundWeight() * child.bound.moves, moves, BoxWeight() * boxMoves);
+            childSlot_[child.boxMove ? 1 : 0] +
+            (static_cast<Slot>(static_cast<std::uint64_t>(BoxWeight() * child.bound.boxMoves)
+                                   << 32 |
+                               static_cast<std::uint64_t>(BoundWeight() * child.bound.moves))
+             << 64);
         if (child.goal && (Quick() || EstimateOf(slot) == EstimateOf(slot_))) {
             Found(child.key, child.tag);
             return;
@@ -687,6 +696,8 @@ class Search final : GrowthWatch {
     std::uint64_t waitingEntries_ = 0;
     std::uint64_t waitingBytes_ = 0;
     Slot slot_{};  // the layer being expanded
+    // Its children's slots with no bound yet, after a step and after a box move.
+    std::array<Slot, 2> childSlot_{};
     int bound_ = 0;
     const SolveOptions& options_;
     SearchClock& clock_;
