@@ -66,10 +66,42 @@ MeetingCosts::MeetingCosts(const Region& region, const Layout& layout)
         for (std::uint16_t cell : layout.cellOfDigit[kind]) stands_[side][cell] = 1;
     }
     if (static_cast<std::size_t>(smallSides * modes_) * cells_ * digits > kMostEntries) return;
+    std::size_t entries = 0;
+    for (int small = 0; small < 4; ++small) {
+        if (!present(kFirstMarkedSmallKind + small)) continue;
+        for (int large = 0; large < 4; ++large) {
+            if (modeOf_[large] < 0) continue;
+            Table& table = table_[static_cast<std::size_t>(small * 4 + large)];
+            table.offset = entries;
+            table.digits = layout.cellOfDigit[kFirstMarkedLargeKind + large].size();
+            entries += static_cast<std::size_t>(modes_) * cells_ * table.digits;
+        }
+    }
+    costs_.assign(entries, kNeverByte);
     for (int small = 0; small < 4; ++small) {
         if (!present(kFirstMarkedSmallKind + small)) continue;
         for (int large = 0; large < 4; ++large) {
             if (modeOf_[large] >= 0) Fill(region, small, large);
+        }
+    }
+    smalls_ = smalls;
+    larges_ = larges;
+    firstSmall_ = layout.first[kFirstMarkedSmallKind];
+    firstLarge_ = layout.first[kFirstMarkedLargeKind];
+    for (int j = 0; j < larges; ++j) {
+        const int kind = layout.kindOf[firstLarge_ + j];
+        largeSide_[j] = kind - kFirstMarkedLargeKind;
+        largeMode_[j] = modeOf_[largeSide_[j]];
+        largeDigit_[j] = layout.digitOfCell[kind].data();
+        largeDigits_[j] = layout.cellOfDigit[kind].size();
+    }
+    for (int i = 0; i < smalls; ++i) {
+        smallSide_[i] = layout.kindOf[firstSmall_ + i] - kFirstMarkedSmallKind;
+        for (int j = 0; j < larges; ++j) {
+            const Table& table =
+                table_[static_cast<std::size_t>(smallSide_[i] * 4 + largeSide_[j])];
+            offset_[i][j] = table.offset;
+            across_[i] |= largeSide_[j] != smallSide_[i] ? 1u << j : 0;
         }
     }
     active_ = true;
@@ -83,10 +115,8 @@ void MeetingCosts::Fill(const Region& region, int small, int large) {
     const int largeKind = kFirstMarkedLargeKind + large;
     const std::vector<std::uint16_t>& largeCells = layout_.cellOfDigit[largeKind];
     const std::size_t digits = largeCells.size();
-    Table& filled = table_[static_cast<std::size_t>(small * 4 + large)];
-    filled.digits = digits;
-    std::vector<std::uint8_t>& table = filled.costs;
-    table.assign(static_cast<std::size_t>(modes_) * cells_ * digits, kNeverByte);
+    std::uint8_t* table =
+        costs_.data() + table_[static_cast<std::size_t>(small * 4 + large)].offset;
 
     // Off a marked large box: on its own, or riding in a plain large box.
     std::array<bool, DirectionCount> freeMove{};
@@ -242,6 +272,66 @@ std::uint32_t Assign(const Costs& cost, std::uint32_t rows, std::uint32_t column
     return least;
 }
 
+// The most large boxes AssignEach is used for.
+constexpr int kAssignedEach = 4;
+
+// Every one-to-one map of n boxes to m large boxes, n <= m <= kAssignedEach:
+// the large box of each box, by n and m.
+struct Injections {
+    std::array<std::array<std::uint8_t, kAssignedEach>, 24> to{};
+    int count = 0;
+};
+constexpr auto kInjections = [] {
+    std::array<std::array<Injections, kAssignedEach + 1>, kAssignedEach + 1> all{};
+    for (int n = 1; n <= kAssignedEach; ++n) {
+        for (int m = n; m <= kAssignedEach; ++m) {
+            int codes = 1;
+            for (int i = 0; i < n; ++i) codes *= m;
+            for (int code = 0; code < codes; ++code) {
+                std::array<std::uint8_t, kAssignedEach> to{};
+                unsigned taken = 0;
+                bool distinct = true;
+                for (int i = 0, rest = code; i < n; ++i, rest /= m) {
+                    to[i] = static_cast<std::uint8_t>(rest % m);
+                    distinct = distinct && (taken >> to[i] & 1) == 0;
+                    taken |= 1u << to[i];
+                }
+                if (distinct) all[n][m].to[all[n][m].count++] = to;
+            }
+        }
+    }
+    return all;
+}();
+
+// With a few large boxes there are few assignments, and trying each costs
+// less than taking the sides apart. Sums are taken in 64 bits, where a
+// pair never possible or a second box across costs more than any four
+// finite costs.
+std::uint32_t AssignEach(const Costs& cost, const MeetingCosts::Sides& smallSide,
+                         const MeetingCosts::Sides& largeSide, int n, int m) {
+    constexpr std::uint64_t kOut = std::uint64_t{1} << 40;
+    std::array<std::array<std::uint64_t, kAssignedEach>, kAssignedEach> price{};
+    std::array<std::array<std::uint8_t, kAssignedEach>, kAssignedEach> across{};
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < m; ++j) {
+            price[i][j] = cost[i][j] == MeetingCosts::kNever ? kOut : cost[i][j];
+            across[i][j] = largeSide[j] != smallSide[i] ? 1 : 0;
+        }
+    }
+    const Injections& maps = kInjections[n][m];
+    std::uint64_t best = kOut;
+    for (int k = 0; k < maps.count; ++k) {
+        std::uint64_t sum = 0;
+        int crossing = 0;
+        for (int i = 0; i < n; ++i) {
+            sum += price[i][maps.to[k][i]];
+            crossing += across[i][maps.to[k][i]];
+        }
+        best = std::min(best, sum + (crossing > 1 ? kOut : 0));
+    }
+    return best >= kOut ? MeetingCosts::kNever : static_cast<std::uint32_t>(best);
+}
+
 }  // namespace
 
 // With no box across, each side's boxes go to its own large boxes, apart
@@ -251,6 +341,7 @@ std::uint32_t Assign(const Costs& cost, std::uint32_t rows, std::uint32_t column
 // cheapest of its kind.
 std::uint32_t MeetingCosts::CheapestAssignment(const Costs& cost, const Sides& smallSide,
                                                const Sides& largeSide, int n, int m) {
+    if (m <= kAssignedEach) return AssignEach(cost, smallSide, largeSide, n, m);
     std::array<std::uint32_t, 4> rows{};
     std::array<std::uint32_t, 4> columns{};
     for (int i = 0; i < n; ++i) rows[smallSide[i]] |= 1u << i;
@@ -285,50 +376,38 @@ std::uint32_t MeetingCosts::CheapestAssignment(const Costs& cost, const Sides& s
 
 std::uint32_t MeetingCosts::Match(const Cells& cells) const {
     if (!active_) return 0;
-    const int firstSmall = layout_.first[kFirstMarkedSmallKind];
-    const int firstLarge = layout_.first[kFirstMarkedLargeKind];
-    const int n = layout_.fields - firstSmall;
-    const int m = layout_.first[kFirstSmallKind] - firstLarge;
+    const int n = smalls_;
+    const int m = larges_;
     if (n > m) return kNever;
     Costs cost;
-    std::array<std::uint32_t, kMaxLarge> across{};  // the large boxes of another side, as bits
     // Each box at its cheapest large box of its own side, but the one that
     // gains the most at its cheapest across: where no two share a large
     // box, nothing is cheaper.
     std::array<int, kMaxLarge> own{};
     std::array<int, kMaxLarge> any{};
-    Sides largeSide{};
-    Sides smallSide{};
     std::array<std::size_t, kMaxLarge> column{};  // the large box's digit
     for (int j = 0; j < m; ++j) {
-        const int kind = layout_.kindOf[firstLarge + j];
-        largeSide[j] = kind - kFirstMarkedLargeKind;
-        column[j] = static_cast<std::size_t>(layout_.digitOfCell[kind][cells[firstLarge + j]]);
+        column[j] = static_cast<std::size_t>(largeDigit_[j][cells[firstLarge_ + j]]);
     }
+    const std::uint8_t* costs = costs_.data();
     for (int i = 0; i < n; ++i) {
-        const int cell = cells[firstSmall + i];
-        const int small = layout_.kindOf[firstSmall + i] - kFirstMarkedSmallKind;
-        smallSide[i] = small;
+        const int cell = cells[firstSmall_ + i];
         int mode = 0;
         int holder = -1;
         for (int j = 0; j < m; ++j) {
-            if (cells[firstLarge + j] != cell) continue;
+            if (cells[firstLarge_ + j] != cell) continue;
             holder = j;
-            mode = modeOf_[largeSide[j]];
+            mode = largeMode_[j];
         }
         const std::size_t row = static_cast<std::size_t>(mode) * cells_ + cell;
-        for (int j = 0; j < m; ++j) {
-            const Table& table = table_[static_cast<std::size_t>(small * 4 + largeSide[j])];
-            const std::uint8_t c = table.costs[row * table.digits + column[j]];
-            cost[i][j] = j == holder ? 0 : c == kNeverByte ? kNever : c;
-            across[i] |= largeSide[j] != small ? 1u << j : 0;
-        }
         own[i] = -1;
         any[i] = 0;
         for (int j = 0; j < m; ++j) {
+            const std::uint8_t c = costs[offset_[i][j] + row * largeDigits_[j] + column[j]];
+            cost[i][j] = j == holder ? 0 : c == kNeverByte ? kNever : c;
             any[i] = cost[i][j] < cost[i][any[i]] ? j : any[i];
             const bool better = own[i] < 0 || cost[i][j] < cost[i][own[i]];
-            if (((across[i] >> j) & 1) == 0 && better) own[i] = j;
+            if (((across_[i] >> j) & 1) == 0 && better) own[i] = j;
         }
         if (cost[i][any[i]] == kNever) return kNever;
     }
@@ -350,7 +429,7 @@ std::uint32_t MeetingCosts::Match(const Cells& cells) const {
         chosen |= j < 0 ? 0 : 1u << j;
     }
     if (cheapest < kNever && kOnes[chosen] == n) return cheapest;
-    return CheapestAssignment(cost, smallSide, largeSide, n, m);
+    return CheapestAssignment(cost, smallSide_, largeSide_, n, m);
 }
 
 }  // namespace kelvarin::solver

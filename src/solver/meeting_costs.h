@@ -81,13 +81,28 @@ class MeetingCosts {
     std::array<int, 4> modeOf_{-1, -1, -1, -1};
     // The cells a marked large box of each open side can stand on.
     std::array<std::vector<std::uint8_t>, 4> stands_;
-    // By small side * 4 + large side: the cost by mode, small box's cell
-    // and large box's digit; 255 for never, others capped at 254.
+    // By small side * 4 + large side, from the table's offset in costs_:
+    // the cost by mode, small box's cell and large box's digit; 255 for
+    // never, others capped at 254.
     struct Table {
-        std::vector<std::uint8_t> costs;
+        std::size_t offset = 0;
         std::size_t digits = 0;  // of the large box's kind
     };
     std::array<Table, 16> table_;
+    std::vector<std::uint8_t> costs_;
+    // What Match reads of the layout, by marked small box i and marked
+    // large box j, kept together.
+    int smalls_ = 0;
+    int larges_ = 0;
+    int firstSmall_ = 0;
+    int firstLarge_ = 0;
+    Sides smallSide_{};
+    Sides largeSide_{};
+    std::array<int, kMaxLarge> largeMode_{};                   // of a small box in large box j
+    std::array<const std::int32_t*, kMaxLarge> largeDigit_{};  // by cell
+    std::array<std::size_t, kMaxLarge> largeDigits_{};
+    std::array<std::uint32_t, kMaxLarge> across_{};  // the large boxes of another side than i's
+    std::array<std::array<std::size_t, kMaxLarge>, kMaxLarge> offset_{};  // of i and j's table
 };
 
 }  // namespace kelvarin::solver
