@@ -105,23 +105,51 @@ class PositionTable {
         // could alias and have read again for every slot.
         std::uint64_t* const slots = slots_;
         const std::size_t capacity = capacity_;
-        for (std::size_t i = end; i-- > begin;) {
-            std::uint64_t* slot = slots + i * kWords;
-            if (slot[kWords - 1] == 0) continue;
-            Entry entry;
-            std::copy(slot, slot + kWords, entry.begin());
-            std::fill(slot, slot + kWords, 0);
-            std::size_t at = HomeIn(Format::KeyOf(entry.data()), capacity);
-            if (at < i || at < low || at >= high) {
-                aside.push_back(entry);
-                continue;
+        // The new slots of the range filled so far, a bit each: the only
+        // ones of the range not empty, as every old slot from the one moving
+        // up is empty by then. A free slot is found in a word of bits, and
+        // the full old slots a group at a time, where a branch per slot
+        // would often guess wrong.
+        std::vector<std::uint64_t> filled((high - low) / 64 + 1, 0);
+        const double scale = static_cast<double>(capacity) / static_cast<double>(oldCapacity);
+        for (std::size_t group = end; group > begin;) {
+            const std::size_t first = group - std::min<std::size_t>(64, group - begin);
+            // The lines read and written a few groups on, which no stride
+            // prefetcher follows downwards in time.
+            if (first >= begin + kAhead) {
+                const std::size_t next = first - kAhead;
+                for (std::size_t line = 0; line < 64 * kWords; line += 8) {
+                    __builtin_prefetch(slots + next * kWords + line);
+                }
+                const auto to = static_cast<std::size_t>(static_cast<double>(next) * scale);
+                __builtin_prefetch(slots + std::min(to, capacity - 1) * kWords, 1);
             }
-            while (at < high && slots[at * kWords + kWords - 1] != 0) ++at;
-            if (at == high) {
-                aside.push_back(entry);
-                continue;
+            std::uint64_t full = 0;
+            for (std::size_t i = first; i < group; ++i) {
+                full |= std::uint64_t{slots[i * kWords + kWords - 1] != 0} << (i - first);
             }
-            std::copy(entry.begin(), entry.end(), slots + at * kWords);
+            while (full != 0) {
+                const int bit = 63 - __builtin_clzll(full);
+                full ^= std::uint64_t{1} << bit;
+                const std::size_t i = first + static_cast<std::size_t>(bit);
+                std::uint64_t* slot = slots + i * kWords;
+                Entry entry;
+                std::copy(slot, slot + kWords, entry.begin());
+                std::fill(slot, slot + kWords, 0);
+                const std::size_t home = HomeIn(Format::KeyOf(entry.data()), capacity);
+                if (home < i || home < low || home >= high) {
+                    aside.push_back(entry);
+                    continue;
+                }
+                const std::size_t at = low + FirstClear(filled, home - low);
+                if (at >= high) {
+                    aside.push_back(entry);
+                    continue;
+                }
+                filled[(at - low) / 64] |= std::uint64_t{1} << ((at - low) % 64);
+                std::copy(entry.begin(), entry.end(), slots + at * kWords);
+            }
+            group = first;
         }
     }
     void Settle(std::vector<Entry>& aside) {
@@ -213,6 +241,18 @@ class PositionTable {
 
   private:
     static constexpr std::uint64_t kReserved = 15ULL << 60;
+
+    static constexpr std::size_t kAhead = 4 * 64;  // slots a growth reads ahead
+
+    // The first bit from `at` up that is clear; the last word has one.
+    static std::size_t FirstClear(const std::vector<std::uint64_t>& bits, std::size_t at) {
+        std::size_t word = at / 64;
+        std::uint64_t clear = ~bits[word] >> (at % 64);
+        if (clear != 0) return at + static_cast<std::size_t>(__builtin_ctzll(clear));
+        while (bits[++word] == ~std::uint64_t{0}) {
+        }
+        return word * 64 + static_cast<std::size_t>(__builtin_ctzll(~bits[word]));
+    }
 
     static std::size_t HomeIn(Key key, std::size_t capacity) {
         return static_cast<std::size_t>((static_cast<Uint128>(Format::Hash(key)) * capacity) >> 64);
