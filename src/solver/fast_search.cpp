@@ -535,22 +535,27 @@ class Search final : GrowthWatch {
             for (int i = 0; i < filled[batch]; ++i) handle(w, children[batch][i].Unpacked());
             filled[batch] = 0;
         };
+        // About half the positions of a level follow one with the same boxes.
+        typename PositionMoves<Key>::Kept kept;
         for (std::size_t at = 0; at < count; at += kBatch) {
             const std::size_t end = std::min(count, at + kBatch);
             for (std::size_t i = at; i < end; ++i) {
                 const Entry& entry = entries[i];
-                moves_.Expand(Format::KeyOf(entry.data()), Format::TagOf(entry.data()),
-                              w.content.data(), [&](const Child& child) {
-                                  const std::size_t home = Table().Home(child.key);
-                                  Table().Prefetch(home);
-                                  children[now][filled[now]++] = Pending::Of(child, home);
-                              });
+                moves_.ExpandInTurn(
+                    Format::KeyOf(entry.data()), Format::TagOf(entry.data()), w.content.data(),
+                    kept, [](const Cells&, const std::uint8_t*) {},
+                    [&](const Child& child, const Cells&, const std::uint8_t*) {
+                        const std::size_t home = Table().Home(child.key);
+                        Table().Prefetch(home);
+                        children[now][filled[now]++] = Pending::Of(child, home);
+                    });
             }
             w.expanded.store(w.expanded.load(std::memory_order_relaxed) + (end - at),
                              std::memory_order_relaxed);
             drain(now ^ 1);
             now ^= 1;
         }
+        moves_.Release(kept, w.content.data());
         drain(now ^ 1);
     }
 
