@@ -118,6 +118,14 @@ RemainingBounds::RemainingBounds(const Region& region, const Layout& layout)
         cellBits_ = bits;
         lowFields_ = std::min(placed_.size(), perWord);
     }
+    // A cell is below 2^16 - 1 too: up to eight fit in 16-bit lanes, the
+    // lanes past the boxes read the player's cell and masked off.
+    if (placed_.size() <= kLanes) {
+        for (std::size_t i = 0; i < placed_.size(); ++i) {
+            lane_[i] = static_cast<std::uint8_t>(placed_[i]);
+            laneMask_[i / 4] |= std::uint64_t{0xffff} << (16 * (i % 4));
+        }
+    }
     for (int small = 0; small < 4; ++small) {
         const auto can = SmallCarries(layout, small);
         for (int large = 0; large < 4; ++large) {
@@ -302,6 +310,16 @@ std::uint32_t RemainingBounds::Match(const Marked& boxes) const {
 }
 
 RemainingBounds::Placing RemainingBounds::PlacingOf(const Cells& cells) const {
+    if (placed_.size() <= kLanes) {
+        const auto word = [&](std::size_t at) {
+            std::uint64_t packed = 0;
+            for (std::size_t i = 0; i < 4; ++i) {
+                packed |= static_cast<std::uint64_t>(cells[lane_[at + i]]) << (16 * i);
+            }
+            return packed & laneMask_[at / 4];
+        };
+        return static_cast<Placing>(word(4)) << 64 | word(0);
+    }
     if (cellBits_ == 0) return kNoPlacing;
     // A word at a time: a shift of the whole number by a count known only
     // at run time costs several.
@@ -318,12 +336,19 @@ Bound RemainingBounds::Met(const Cells& cells, std::uint32_t sides) const {
     return Combine(0, meet == MeetingCosts::kNever ? kFar : std::max(sides, meet));
 }
 
-bool RemainingBounds::Recall(Placing placing, Memo& memo, Parent& parent) const {
-    if (memo.known_.empty()) return false;
+const RemainingBounds::Memo::Known* RemainingBounds::KnownOf(Placing placing,
+                                                             const Memo& memo) const {
+    if (memo.known_.empty()) return nullptr;
     const std::array<std::uint64_t, 2> words{static_cast<std::uint64_t>(placing),
                                              static_cast<std::uint64_t>(placing >> 64)};
     const Memo::Known& known = memo.known_[MemoHash(words) & (memo.known_.size() - 1)];
-    if (known.placing != placing) return false;
+    return known.placing == placing ? &known : nullptr;
+}
+
+bool RemainingBounds::Recall(Placing placing, Memo& memo, Parent& parent) const {
+    const Memo::Known* found = KnownOf(placing, memo);
+    if (found == nullptr) return false;
+    const Memo::Known& known = *found;
     parent.placing = placing;
     parent.boxes = known.boxes;
     std::copy(known.cell.begin(), known.cell.begin() + known.boxes, parent.cell.begin());
@@ -416,21 +441,22 @@ Bound RemainingBounds::AfterStep(const Parent& parent, int player) const {
     return Walked(parent, player, parent.match);
 }
 
-Bound RemainingBounds::Walked(const Parent& parent, int player, Bound match) const {
+Bound RemainingBounds::Walked(const std::uint16_t* cell, const std::uint32_t* tail, int boxes,
+                              int player, Bound match) const {
     if (Hopeless(match)) return match;
     std::uint32_t tour = 0;
     // The unplaced boxes the player is not in, each entered by a step.
-    std::uint32_t entries = static_cast<std::uint32_t>(parent.boxes);
-    if (parent.boxes > kExactTour) {
-        for (int j = 0; j < parent.boxes; ++j) {
-            tour = std::max<std::uint32_t>(tour, Walk(parent.cell[j], player) + 1u);
-            entries -= parent.cell[j] == player ? 1 : 0;
+    auto entries = static_cast<std::uint32_t>(boxes);
+    if (boxes > kExactTour) {
+        for (int j = 0; j < boxes; ++j) {
+            tour = std::max<std::uint32_t>(tour, Walk(cell[j], player) + 1u);
+            entries -= cell[j] == player ? 1 : 0;
         }
-    } else if (parent.boxes > 0) {
+    } else if (boxes > 0) {
         tour = kFar;
-        for (int j = 0; j < parent.boxes; ++j) {
-            tour = std::min(tour, Walk(parent.cell[j], player) + parent.tail[j]);
-            entries -= parent.cell[j] == player ? 1 : 0;
+        for (int j = 0; j < boxes; ++j) {
+            tour = std::min(tour, Walk(cell[j], player) + tail[j]);
+            entries -= cell[j] == player ? 1 : 0;
         }
     }
     const std::uint32_t moves = std::max<std::uint32_t>(tour, match.boxMoves + entries);
@@ -454,11 +480,16 @@ Bound RemainingBounds::AfterBoxMove(const Parent& parent, const Cells& cells,
             return Walked(parent, q, parent.match);
         }
     }
-    Parent child;
     const Placing placing = memo != nullptr ? PlacingOf(cells) : kNoPlacing;
-    if (placing != kNoPlacing && Recall(placing, *memo, child)) {
-        return child.hopeless ? Bound{kNoSolution, kNoSolution} : Walked(child, q, child.match);
+    if (placing != kNoPlacing) {
+        // Read where it is kept: a parent's copy would cost more than the walk.
+        if (const Memo::Known* known = KnownOf(placing, *memo); known != nullptr) {
+            return known->hopeless ? Bound{kNoSolution, kNoSolution}
+                                   : Walked(known->cell.data(), known->tail.data(), known->boxes, q,
+                                            known->match);
+        }
     }
+    Parent child;
     if (!carried) {
         // A marked large box moved alone: only h_meet may change.
         const Bound match = Met(cells, parent.sides);

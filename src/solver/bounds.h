@@ -200,10 +200,17 @@ class RemainingBounds {
     void Find(const Cells& cells, const SideAt& sideAt, Memo* memo, Parent& parent) const;
     // The parent kept for the placing, filled in; false where none is.
     bool Recall(Placing placing, Memo& memo, Parent& parent) const;
+    const Memo::Known* KnownOf(Placing placing, const Memo& memo) const;
     void Remember(const Parent& parent, Memo& memo) const;
     // h_box from h_match and the cells of the position.
     Bound Met(const Cells& cells, std::uint32_t sides) const;
-    Bound Walked(const Parent& parent, int player, Bound match) const;
+    // h_tour and h_entries with the player on `player`, from the unplaced
+    // boxes' cells and walks on, and the rest from h_box.
+    Bound Walked(const std::uint16_t* cell, const std::uint32_t* tail, int boxes, int player,
+                 Bound match) const;
+    Bound Walked(const Parent& parent, int player, Bound match) const {
+        return Walked(parent.cell.data(), parent.tail.data(), parent.boxes, player, match);
+    }
 
     const Layout& layout_;
     std::size_t cells_ = 0;
@@ -215,6 +222,9 @@ class RemainingBounds {
     std::vector<int> placed_;          // the fields of the marked boxes, large then small
     int cellBits_ = 0;                 // of a cell in a placing; 0 where they do not fit
     std::size_t lowFields_ = 0;        // the fields of placed_ in the placing's low word
+    static constexpr std::size_t kLanes = 8;
+    std::array<std::uint8_t, kLanes> lane_{};  // placed_ in 16-bit lanes, then 0
+    std::array<std::uint64_t, 2> laneMask_{};  // of the lanes that hold a field
     // c(s, L) - 1 by the small box's open side, the large box's, and cell.
     std::array<std::array<std::vector<std::uint16_t>, 4>, 4> carry_;
     MeetingCosts meetings_;
