@@ -304,28 +304,23 @@ constexpr auto kInjections = [] {
 }();
 
 // With a few large boxes there are few assignments, and trying each costs
-// less than taking the sides apart. Sums are taken in 64 bits, where a
-// pair never possible or a second box across costs more than any four
-// finite costs.
-std::uint32_t AssignEach(const Costs& cost, const MeetingCosts::Sides& smallSide,
-                         const MeetingCosts::Sides& largeSide, int n, int m) {
+// less than taking the sides apart; across[i]: the large boxes of another
+// side than box i's. Sums are taken in 64 bits, where a pair never
+// possible or a second box across costs more than any four finite costs.
+std::uint32_t AssignEach(const Costs& cost,
+                         const std::array<std::uint32_t, MeetingCosts::kMaxLarge>& across, int n,
+                         int m) {
     constexpr std::uint64_t kOut = std::uint64_t{1} << 40;
-    std::array<std::array<std::uint64_t, kAssignedEach>, kAssignedEach> price{};
-    std::array<std::array<std::uint8_t, kAssignedEach>, kAssignedEach> across{};
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < m; ++j) {
-            price[i][j] = cost[i][j] == MeetingCosts::kNever ? kOut : cost[i][j];
-            across[i][j] = largeSide[j] != smallSide[i] ? 1 : 0;
-        }
-    }
     const Injections& maps = kInjections[n][m];
     std::uint64_t best = kOut;
     for (int k = 0; k < maps.count; ++k) {
         std::uint64_t sum = 0;
-        int crossing = 0;
+        std::uint32_t crossing = 0;
         for (int i = 0; i < n; ++i) {
-            sum += price[i][maps.to[k][i]];
-            crossing += across[i][maps.to[k][i]];
+            const int j = maps.to[k][i];
+            const std::uint32_t x = cost[i][j];
+            sum += x == MeetingCosts::kNever ? kOut : x;
+            crossing += across[i] >> j & 1;
         }
         best = std::min(best, sum + (crossing > 1 ? kOut : 0));
     }
@@ -341,7 +336,13 @@ std::uint32_t AssignEach(const Costs& cost, const MeetingCosts::Sides& smallSide
 // cheapest of its kind.
 std::uint32_t MeetingCosts::CheapestAssignment(const Costs& cost, const Sides& smallSide,
                                                const Sides& largeSide, int n, int m) {
-    if (m <= kAssignedEach) return AssignEach(cost, smallSide, largeSide, n, m);
+    if (m <= kAssignedEach) {
+        std::array<std::uint32_t, kMaxLarge> across{};
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < m; ++j) across[i] |= largeSide[j] != smallSide[i] ? 1u << j : 0;
+        }
+        return AssignEach(cost, across, n, m);
+    }
     std::array<std::uint32_t, 4> rows{};
     std::array<std::uint32_t, 4> columns{};
     for (int i = 0; i < n; ++i) rows[smallSide[i]] |= 1u << i;
@@ -385,7 +386,8 @@ std::uint32_t MeetingCosts::Match(const Cells& cells) const {
     // box, nothing is cheaper.
     std::array<int, kMaxLarge> own{};
     std::array<int, kMaxLarge> any{};
-    std::array<std::size_t, kMaxLarge> column{};  // the large box's digit
+    std::array<std::uint32_t, kMaxLarge> saved{};  // by going to any[i], not own[i]
+    std::array<std::size_t, kMaxLarge> column{};   // the large box's digit
     for (int j = 0; j < m; ++j) {
         column[j] = static_cast<std::size_t>(largeDigit_[j][cells[firstLarge_ + j]]);
     }
@@ -400,24 +402,34 @@ std::uint32_t MeetingCosts::Match(const Cells& cells) const {
             mode = largeMode_[j];
         }
         const std::size_t row = static_cast<std::size_t>(mode) * cells_ + cell;
-        own[i] = -1;
-        any[i] = 0;
+        // The first cheapest of all, and of its own side.
+        int anyAt = 0;
+        int ownAt = -1;
+        std::uint32_t anyCost = kNever;
+        std::uint32_t ownCost = kNever;
         for (int j = 0; j < m; ++j) {
             const std::uint8_t c = costs[offset_[i][j] + row * largeDigits_[j] + column[j]];
-            cost[i][j] = j == holder ? 0 : c == kNeverByte ? kNever : c;
-            any[i] = cost[i][j] < cost[i][any[i]] ? j : any[i];
-            const bool better = own[i] < 0 || cost[i][j] < cost[i][own[i]];
-            if (((across_[i] >> j) & 1) == 0 && better) own[i] = j;
+            const std::uint32_t x = j == holder ? 0 : c == kNeverByte ? kNever : c;
+            cost[i][j] = x;
+            if (x < anyCost) {
+                anyCost = x;
+                anyAt = j;
+            }
+            if (((across_[i] >> j) & 1) == 0 && (ownAt < 0 || x < ownCost)) {
+                ownCost = x;
+                ownAt = j;
+            }
         }
-        if (cost[i][any[i]] == kNever) return kNever;
+        if (anyCost == kNever) return kNever;
+        any[i] = anyAt;
+        own[i] = ownAt;
+        saved[i] = ownCost - anyCost;
     }
-    const auto ownCost = [&](int i) { return own[i] < 0 ? kNever : cost[i][own[i]]; };
     int crosser = -1;
     std::uint32_t gain = 0;
     for (int i = 0; i < n; ++i) {
-        const std::uint32_t saved = ownCost(i) - cost[i][any[i]];
-        if (saved > gain) {
-            gain = saved;
+        if (saved[i] > gain) {
+            gain = saved[i];
             crosser = i;
         }
     }
@@ -429,6 +441,7 @@ std::uint32_t MeetingCosts::Match(const Cells& cells) const {
         chosen |= j < 0 ? 0 : 1u << j;
     }
     if (cheapest < kNever && kOnes[chosen] == n) return cheapest;
+    if (m <= kAssignedEach) return AssignEach(cost, across_, n, m);
     return CheapestAssignment(cost, smallSide_, largeSide_, n, m);
 }
 
