@@ -260,7 +260,10 @@ std::uint32_t Assign(const Costs& cost, std::uint32_t rows, std::uint32_t column
             least = std::min(least, cost[first][std::countr_zero(columns)]);
         return least;
     }
-    if (std::popcount(rows) > 2) return AssignOverSets(cost, rows, columns);
+    // More than two: std::popcount is a library call where the machine
+    // has no instruction for it.
+    const std::uint32_t rest = rows & (rows - 1);
+    if ((rest & (rest - 1)) != 0) return AssignOverSets(cost, rows, columns);
     const int second = std::countr_zero(rows & (rows - 1));
     std::uint32_t least = MeetingCosts::kNever;
     for (std::uint32_t a = columns; a != 0; a &= a - 1) {
@@ -274,6 +277,9 @@ std::uint32_t Assign(const Costs& cost, std::uint32_t rows, std::uint32_t column
 
 // The most large boxes AssignEach is used for.
 constexpr int kAssignedEach = 4;
+constexpr int kDepthFirst = 5;
+using Lanes = std::array<std::uint32_t, MeetingCosts::kMaxLarge>;
+using Floors = std::array<std::uint32_t, MeetingCosts::kMaxLarge + 1>;
 
 // Every one-to-one map of n boxes to m large boxes, n <= m <= kAssignedEach:
 // the large box of each box, by n and m.
@@ -303,13 +309,38 @@ constexpr auto kInjections = [] {
     return all;
 }();
 
+// Depth first over the boxes from I on, cut where the sum so far and the
+// cheapest cost of each box left, floor[I + 1] on, reach the cheapest
+// assignment found.
+template <int I>
+[[gnu::always_inline]] inline void AssignFrom(const Costs& cost, const Lanes& across,
+                                              const Floors& floor, int n, int m,
+                                              std::uint32_t taken, std::uint32_t sum, bool crossed,
+                                              std::uint32_t& best) {
+    if constexpr (I < kDepthFirst) {
+        if (I == n) {
+            best = sum;
+            return;
+        }
+        for (int j = 0; j < m; ++j) {
+            const std::uint32_t x = cost[I][j];
+            const bool away = (across[I] >> j & 1) != 0;
+            if ((taken >> j & 1) != 0 || x == MeetingCosts::kNever ||
+                sum + x + floor[I + 1] >= best || (away && crossed))
+                continue;
+            AssignFrom<I + 1>(cost, across, floor, n, m, taken | 1u << j, sum + x, crossed || away,
+                              best);
+        }
+    } else {
+        best = sum;
+    }
+}
+
 // With a few large boxes there are few assignments, and trying each costs
 // less than taking the sides apart; across[i]: the large boxes of another
 // side than box i's. Sums are taken in 64 bits, where a pair never
 // possible or a second box across costs more than any four finite costs.
-std::uint32_t AssignEach(const Costs& cost,
-                         const std::array<std::uint32_t, MeetingCosts::kMaxLarge>& across, int n,
-                         int m) {
+std::uint32_t AssignEach(const Costs& cost, const Lanes& across, int n, int m) {
     constexpr std::uint64_t kOut = std::uint64_t{1} << 40;
     const Injections& maps = kInjections[n][m];
     std::uint64_t best = kOut;
@@ -327,6 +358,22 @@ std::uint32_t AssignEach(const Costs& cost,
     return best >= kOut ? MeetingCosts::kNever : static_cast<std::uint32_t>(best);
 }
 
+// Box by box, for up to kDepthFirst large boxes: every assignment of up
+// to kAssignedEach, and depth first above.
+[[gnu::always_inline]] inline std::uint32_t AssignByBoxes(const Costs& cost, const Lanes& across,
+                                                          int n, int m) {
+    if (m <= kAssignedEach) return AssignEach(cost, across, n, m);
+    Floors floor{};
+    for (int i = n; i-- > 0;) {
+        const std::uint32_t least = *std::min_element(cost[i].begin(), cost[i].begin() + m);
+        if (least == MeetingCosts::kNever) return MeetingCosts::kNever;
+        floor[i] = floor[i + 1] + least;
+    }
+    std::uint32_t best = MeetingCosts::kNever;
+    AssignFrom<0>(cost, across, floor, n, m, 0, 0, false, best);
+    return best;
+}
+
 }  // namespace
 
 // With no box across, each side's boxes go to its own large boxes, apart
@@ -336,12 +383,12 @@ std::uint32_t AssignEach(const Costs& cost,
 // cheapest of its kind.
 std::uint32_t MeetingCosts::CheapestAssignment(const Costs& cost, const Sides& smallSide,
                                                const Sides& largeSide, int n, int m) {
-    if (m <= kAssignedEach) {
-        std::array<std::uint32_t, kMaxLarge> across{};
+    if (m <= kDepthFirst) {
+        Lanes across{};
         for (int i = 0; i < n; ++i) {
             for (int j = 0; j < m; ++j) across[i] |= largeSide[j] != smallSide[i] ? 1u << j : 0;
         }
-        return AssignEach(cost, across, n, m);
+        return AssignByBoxes(cost, across, n, m);
     }
     std::array<std::uint32_t, 4> rows{};
     std::array<std::uint32_t, 4> columns{};
@@ -441,7 +488,7 @@ std::uint32_t MeetingCosts::Match(const Cells& cells) const {
         chosen |= j < 0 ? 0 : 1u << j;
     }
     if (cheapest < kNever && kOnes[chosen] == n) return cheapest;
-    if (m <= kAssignedEach) return AssignEach(cost, across_, n, m);
+    if (m <= kDepthFirst) return AssignByBoxes(cost, across_, n, m);
     return CheapestAssignment(cost, smallSide_, largeSide_, n, m);
 }
 
