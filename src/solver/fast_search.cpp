@@ -114,6 +114,7 @@ class Search final : GrowthWatch {
         for (int i = 0; i < pool_.Size(); ++i) {
             workers_.push_back(std::make_unique<Worker>());
             workers_.back()->content.assign(static_cast<std::size_t>(region.Size()), 0);
+            workers_.back()->next.HoldWholeBlocks();
         }
     }
 

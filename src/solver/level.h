@@ -36,6 +36,10 @@ class Level {
         return 0;
     }
 
+    // Each block is held whole from its first entry: for a level that
+    // grows large, whose blocks would otherwise be copied a dozen times.
+    void HoldWholeBlocks() { wholeBlocks_ = true; }
+
     std::size_t Size() const { return size_; }
     bool Empty() const { return size_ == 0; }
     // May be read while other threads give pieces back.
@@ -103,7 +107,8 @@ class Level {
             last_ = &blocks_.back()->entries;
         }
         const std::size_t room = last_->capacity();
-        last_->reserve(std::min(kBlock, std::max<std::size_t>(16, room + room / 4)));
+        const std::size_t grown = wholeBlocks_ ? kBlock : room + room / 4;
+        last_->reserve(std::min(kBlock, std::max<std::size_t>(16, grown)));
         bytes_.fetch_add((last_->capacity() - room) * sizeof(Entry), std::memory_order_relaxed);
     }
 
@@ -116,6 +121,7 @@ class Level {
     std::vector<Entry>* last_ = nullptr;  // the entries of the last block, while it is held
     std::size_t size_ = 0;
     std::atomic<std::size_t> bytes_{0};  // of the blocks held
+    bool wholeBlocks_ = false;
 };
 
 }  // namespace kelvarin::solver
