@@ -197,8 +197,8 @@ void RemainingBounds::Tails(const Marked& boxes, Parent& parent) const {
     }
     std::array<std::array<std::uint32_t, kExactTour>, 1 << kExactTour> best;
     for (int mask = 1; mask < (1 << n); ++mask) {
-        for (int j = 0; j < n; ++j) {
-            if ((mask & (1 << j)) == 0) continue;
+        for (int ends = mask; ends != 0; ends &= ends - 1) {
+            const int j = __builtin_ctz(static_cast<unsigned>(ends));
             const int before = mask & ~(1 << j);
             std::uint32_t here = before == 0 ? 0 : kFar;
             for (int rest = before; rest != 0; rest &= rest - 1) {
@@ -222,12 +222,12 @@ std::uint32_t RemainingBounds::Cost(const Marked& boxes, int i, int large) const
 // one of them in a large box of another side (see bounds.h), each where its
 // cost is finite. By Hall's condition they can, but for that one box, where
 // no set of sides is all that more boxes can end in than it has large boxes.
-bool RemainingBounds::Placeable(const Marked& boxes) const {
+bool RemainingBounds::Placeable(const Marked& boxes, const SideCosts& costs) const {
     std::array<int, 16> ending{};  // the boxes by the set of sides they may end in
     std::array<int, kMaxBoxes> sides{};
     for (int i = 0; i < boxes.count; ++i) {
         const int own = boxes.side[i];
-        if (targets_[own] > 0 && Cost(boxes, i, own) < kFar) sides[i] = 1 << own;
+        if (targets_[own] > 0 && costs[i][own] < kFar) sides[i] = 1 << own;
         ++ending[sides[i]];
     }
     // The boxes that can end nowhere but within each set of sides.
@@ -253,7 +253,7 @@ bool RemainingBounds::Placeable(const Marked& boxes) const {
     for (int i = 0; i < boxes.count; ++i) {
         if (ending[0] == 1 && sides[i] != 0) continue;
         for (int large = 0; large < 4; ++large) {
-            if (targets_[large] == 0 || Cost(boxes, i, large) >= kFar) continue;
+            if (targets_[large] == 0 || costs[i][large] >= kFar) continue;
             if (fits(i, large)) return true;
         }
     }
@@ -270,11 +270,16 @@ std::uint32_t RemainingBounds::Match(const Marked& boxes) const {
     std::uint32_t cheapest = 0;
     int crossing = 0;
     std::array<int, 4> wanted{};
+    // Each read several times below.
+    SideCosts costs;
+    for (int i = 0; i < boxes.count; ++i) {
+        for (int large = 0; large < 4; ++large) costs[i][large] = Cost(boxes, i, large);
+    }
     for (int i = 0; i < boxes.count; ++i) {
         std::uint32_t least = kFar;
         int side = 0;
         for (int large = 0; large < 4; ++large) {
-            const std::uint32_t cost = Cost(boxes, i, large);
+            const std::uint32_t cost = costs[i][large];
             if (targets_[large] > 0 && cost < least) {
                 least = cost;
                 side = large;
@@ -288,7 +293,7 @@ std::uint32_t RemainingBounds::Match(const Marked& boxes) const {
     bool fits = crossing <= 1;
     for (int large = 0; large < 4; ++large) fits = fits && wanted[large] <= targets_[large];
     if (fits) return cheapest;
-    if (!Placeable(boxes)) return kFar;
+    if (!Placeable(boxes, costs)) return kFar;
     std::uint32_t best = kFar;
     auto assign = [&](auto& self, int i, std::uint32_t sum, bool crossed) -> void {
         if (sum >= best) return;
@@ -297,7 +302,7 @@ std::uint32_t RemainingBounds::Match(const Marked& boxes) const {
             return;
         }
         for (int large = 0; large < 4; ++large) {
-            const std::uint32_t cost = Cost(boxes, i, large);
+            const std::uint32_t cost = costs[i][large];
             const bool cross = large != boxes.side[i];
             if (left[large] == 0 || cost == kFar || (cross && crossed)) continue;
             --left[large];

@@ -185,7 +185,9 @@ class RemainingBounds {
     void Tails(const Marked& boxes, Parent& parent) const;
     // Tails and the matching, through the memo where there is one.
     void Evaluate(const Marked& boxes, Parent& parent, Memo* memo) const;
-    bool Placeable(const Marked& boxes) const;
+    // c(s, L) of each box, by the large boxes' open side.
+    using SideCosts = std::array<std::array<std::uint32_t, 4>, kMaxBoxes>;
+    bool Placeable(const Marked& boxes, const SideCosts& costs) const;
     std::uint32_t Match(const Marked& boxes) const;
     std::uint32_t Cost(const Marked& boxes, int i, int large) const;
     std::uint16_t Walk(int boxCell, int cell) const {
