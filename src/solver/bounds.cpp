@@ -118,14 +118,6 @@ RemainingBounds::RemainingBounds(const Region& region, const Layout& layout)
         cellBits_ = bits;
         lowFields_ = std::min(placed_.size(), perWord);
     }
-    // A cell is below 2^16 - 1 too: up to eight fit in 16-bit lanes, the
-    // lanes past the boxes read the player's cell and masked off.
-    if (placed_.size() <= kLanes) {
-        for (std::size_t i = 0; i < placed_.size(); ++i) {
-            lane_[i] = static_cast<std::uint8_t>(placed_[i]);
-            laneMask_[i / 4] |= std::uint64_t{0xffff} << (16 * (i % 4));
-        }
-    }
     for (int small = 0; small < 4; ++small) {
         const auto can = SmallCarries(layout, small);
         for (int large = 0; large < 4; ++large) {
@@ -315,16 +307,6 @@ std::uint32_t RemainingBounds::Match(const Marked& boxes) const {
 }
 
 RemainingBounds::Placing RemainingBounds::PlacingOf(const Cells& cells) const {
-    if (placed_.size() <= kLanes) {
-        const auto word = [&](std::size_t at) {
-            std::uint64_t packed = 0;
-            for (std::size_t i = 0; i < 4; ++i) {
-                packed |= static_cast<std::uint64_t>(cells[lane_[at + i]]) << (16 * i);
-            }
-            return packed & laneMask_[at / 4];
-        };
-        return static_cast<Placing>(word(4)) << 64 | word(0);
-    }
     if (cellBits_ == 0) return kNoPlacing;
     // A word at a time: a shift of the whole number by a count known only
     // at run time costs several.

@@ -224,9 +224,6 @@ class RemainingBounds {
     std::vector<int> placed_;          // the fields of the marked boxes, large then small
     int cellBits_ = 0;                 // of a cell in a placing; 0 where they do not fit
     std::size_t lowFields_ = 0;        // the fields of placed_ in the placing's low word
-    static constexpr std::size_t kLanes = 8;
-    std::array<std::uint8_t, kLanes> lane_{};  // placed_ in 16-bit lanes, then 0
-    std::array<std::uint64_t, 2> laneMask_{};  // of the lanes that hold a field
     // c(s, L) - 1 by the small box's open side, the large box's, and cell.
     std::array<std::array<std::vector<std::uint16_t>, 4>, 4> carry_;
     MeetingCosts meetings_;
