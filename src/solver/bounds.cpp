@@ -80,7 +80,45 @@ std::uint64_t MemoHash(const std::array<std::uint64_t, N>& words) {
     return hash;
 }
 
+std::uint64_t PlacingHash(RemainingBounds::Placing placing) {
+    return MemoHash(std::array<std::uint64_t, 2>{static_cast<std::uint64_t>(placing),
+                                                 static_cast<std::uint64_t>(placing >> 64)});
+}
+
+// Where a memo writes an entry of this hash. Its slots are taken at the
+// first write, few, and double each time as many entries have been written
+// as there are slots, while `room` bytes allow; the entries held move to
+// their new slots, hashOf(entry) giving their hash, 0 for an empty one.
+template <class Entry, class HashOf>
+Entry& SlotToWrite(std::vector<Entry>& slots, std::size_t& writes, std::size_t room,
+                   std::size_t most, std::size_t first, std::uint64_t hash, const HashOf& hashOf) {
+    if (slots.empty()) {
+        slots.resize(first);
+    } else if (++writes >= slots.size() && slots.size() < most &&
+               slots.size() * sizeof(Entry) <= room) {
+        std::vector<Entry> wider(2 * slots.size());
+        for (const Entry& entry : slots) {
+            if (const std::uint64_t at = hashOf(entry); at != 0) {
+                wider[at & (wider.size() - 1)] = entry;
+            }
+        }
+        slots.swap(wider);
+        writes = 0;
+    }
+    return slots[hash & (slots.size() - 1)];
+}
+
 }  // namespace
+
+std::size_t RemainingBounds::Bytes() const {
+    std::size_t bytes = rowOf_.capacity() * sizeof(rowOf_[0]) +
+                        walk_.capacity() * sizeof(walk_[0]) +
+                        placed_.capacity() * sizeof(placed_[0]) + meetings_.Bytes();
+    for (const auto& bySide : carry_) {
+        for (const auto& carry : bySide) bytes += carry.capacity() * sizeof(carry[0]);
+    }
+    return bytes;
+}
 
 RemainingBounds::RemainingBounds(const Region& region, const Layout& layout)
     : layout_(layout),
@@ -326,9 +364,7 @@ Bound RemainingBounds::Met(const Cells& cells, std::uint32_t sides) const {
 const RemainingBounds::Memo::Known* RemainingBounds::KnownOf(Placing placing,
                                                              const Memo& memo) const {
     if (memo.known_.empty()) return nullptr;
-    const std::array<std::uint64_t, 2> words{static_cast<std::uint64_t>(placing),
-                                             static_cast<std::uint64_t>(placing >> 64)};
-    const Memo::Known& known = memo.known_[MemoHash(words) & (memo.known_.size() - 1)];
+    const Memo::Known& known = memo.known_[PlacingHash(placing) & (memo.known_.size() - 1)];
     return known.placing == placing ? &known : nullptr;
 }
 
@@ -350,10 +386,11 @@ void RemainingBounds::Remember(const Parent& parent, Memo& memo) const {
     // A hopeless parent's walks may be unset; its boxes are not read.
     const int boxes = parent.hopeless ? 0 : parent.boxes;
     if (parent.placing == kNoPlacing || boxes > kExactTour) return;
-    if (memo.known_.empty()) memo.known_.resize(Memo::kSlots);
-    const std::array<std::uint64_t, 2> words{static_cast<std::uint64_t>(parent.placing),
-                                             static_cast<std::uint64_t>(parent.placing >> 64)};
-    Memo::Known& known = memo.known_[MemoHash(words) & (memo.known_.size() - 1)];
+    Memo::Known& known =
+        SlotToWrite(memo.known_, memo.knownWrites_, memo.Room(), Memo::kSlots, Memo::kFirstSlots,
+                    PlacingHash(parent.placing), [](const Memo::Known& held) {
+                        return held.placing == kNoPlacing ? 0 : PlacingHash(held.placing);
+                    });
     known.placing = parent.placing;
     known.boxes = static_cast<std::uint8_t>(boxes);
     std::copy(parent.cell.begin(), parent.cell.begin() + boxes, known.cell.begin());
@@ -373,12 +410,10 @@ Bound RemainingBounds::Combine(std::uint32_t tour, std::uint32_t match) const {
 void RemainingBounds::Evaluate(const Marked& boxes, Parent& parent, Memo* memo) const {
     const bool kept = memo != nullptr && boxes.count > 0 && boxes.count <= Memo::kBoxes &&
                       boxes.unplaced <= kExactTour;
-    Memo::Slot* slot = nullptr;
-    if (kept) {
-        std::vector<Memo::Slot>& slots = memo->slots_;
-        if (slots.empty()) slots.resize(Memo::kSlots);
-        const Words words = WordsOf(boxes.signature);
-        slot = &slots[MemoHash(words) & (slots.size() - 1)];
+    const Words words = kept ? WordsOf(boxes.signature) : Words{};
+    const std::uint64_t hash = kept ? MemoHash(words) : 0;
+    if (kept && !memo->slots_.empty()) {
+        const Memo::Slot* slot = &memo->slots_[hash & (memo->slots_.size() - 1)];
         if (WordsOf(slot->signature) == words) {
             parent.boxes = boxes.unplaced;
             std::copy(boxes.cell.begin(), boxes.cell.begin() + boxes.unplaced, parent.cell.begin());
@@ -392,9 +427,14 @@ void RemainingBounds::Evaluate(const Marked& boxes, Parent& parent, Memo* memo) 
     parent.match = Combine(0, Match(boxes));
     parent.hopeless = Hopeless(parent.match);
     if (kept) {
-        slot->signature = boxes.signature;
-        std::copy(parent.tail.begin(), parent.tail.begin() + boxes.unplaced, slot->tail.begin());
-        slot->match = parent.match;
+        Memo::Slot& slot =
+            SlotToWrite(memo->slots_, memo->slotWrites_, memo->Room(), Memo::kSlots,
+                        Memo::kFirstSlots, hash, [](const Memo::Slot& held) {
+                            return held.signature[0] == 0 ? 0 : MemoHash(WordsOf(held.signature));
+                        });
+        slot.signature = boxes.signature;
+        std::copy(parent.tail.begin(), parent.tail.begin() + boxes.unplaced, slot.tail.begin());
+        slot.match = parent.match;
     }
 }
 

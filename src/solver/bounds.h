@@ -131,9 +131,18 @@ class RemainingBounds {
         // yet where the first is zero.
         using Signature = std::array<std::uint16_t, kBoxes>;
 
+        // The memory the memo holds.
+        std::size_t Bytes() const {
+            return slots_.capacity() * sizeof(Slot) + known_.capacity() * sizeof(Known);
+        }
+        // The memo starts small and grows as it is written, up to about
+        // this many bytes: a small search keeps a small memo.
+        void Allow(std::size_t bytes) { allowed_ = bytes; }
+
       private:
         friend class RemainingBounds;
-        static constexpr std::size_t kSlots = std::size_t{1} << 12;
+        static constexpr std::size_t kFirstSlots = 64;
+        static constexpr std::size_t kSlots = std::size_t{1} << 12;  // at most
         struct Slot {
             Signature signature{};
             std::array<std::uint32_t, kExactTour> tail{};
@@ -152,6 +161,11 @@ class RemainingBounds {
             bool hopeless = false;
         };
         std::vector<Known> known_;  // taken at the first use
+        std::size_t Room() const { return allowed_ > Bytes() ? allowed_ - Bytes() : 0; }
+        std::size_t allowed_ = ~std::size_t{0};
+        // Entries written since each part of the memo last grew.
+        std::size_t slotWrites_ = 0;
+        std::size_t knownWrites_ = 0;
     };
 
     // `content` holds the position as PositionMoves places it. With a
@@ -166,6 +180,8 @@ class RemainingBounds {
     Bound AfterBoxMove(const Parent& parent, const Cells& cells, const std::uint8_t* content,
                        int tag, int p, int q, Memo* memo = nullptr) const;
     Bound Of(const Cells& cells, const std::uint8_t* content) const;
+    // The memory of the tables the bounds read, memos apart.
+    std::size_t Bytes() const;
 
   private:
     // The marked small boxes, the unplaced ones first; as in Parent, the

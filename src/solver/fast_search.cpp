@@ -252,8 +252,11 @@ class Search final : GrowthWatch {
     // estimate below f, so no cheaper solution is left.
     void SearchInformed(Key start) {
         bounds_.emplace(region_, layout_);
+        boundsBytes_ = bounds_->Bytes();
         const Bound first = BoundOf(start);
         if (Hopeless(first)) {
+            bounds_.reset();
+            boundsBytes_ = 0;
             bound_ = kNoSolutionBound;
             table_.stored() = 1;
             exhausted_ = true;
@@ -284,6 +287,7 @@ class Search final : GrowthWatch {
                     SlotOf(BoxWeight() * boxMoves, moves, moves, BoxWeight() * boxMoves);
             }
             depth_ = ForBoxes() ? FBoxesOf(slot) : FMovesOf(slot);
+            AllowMemos();
             ExpandLevel(
                 frontier_, [this](Worker& w, const Child& child) { Queue(w, child); }, true);
             if (Halted()) return;
@@ -291,6 +295,15 @@ class Search final : GrowthWatch {
             GatherWaiting();
         }
         if (!Halted()) exhausted_ = true;
+    }
+
+    // The bounds' memos grow with the search, up to a small share of all it
+    // holds: a small search's memos would otherwise outweigh its positions.
+    static constexpr std::uint64_t kMemoShare = 16;
+    static constexpr std::uint64_t kLeastMemoBytes = std::uint64_t{8} << 10;
+    void AllowMemos() {
+        const std::uint64_t share = Memory() / kMemoShare / workers_.size();
+        for (auto& w : workers_) w->memo.Allow(std::max(kLeastMemoBytes, share));
     }
 
     // Box moves count in the estimate only where they are the objective.
@@ -382,7 +395,7 @@ class Search final : GrowthWatch {
             w->waiting.clear();
             w->recent.fill({});
             w->queued = 0;
-            w->bytes = w->content.size();
+            w->bytes = HeldBytes(*w);
         }
     }
 
@@ -492,8 +505,7 @@ class Search final : GrowthWatch {
             },
             [&](int id) {
                 Worker& w = *workers_[static_cast<std::size_t>(id)];
-                w.bytes = w.next.Bytes() + w.content.size() + w.entered.capacity() * sizeof(Entry) +
-                          WaitingBytes(w);
+                w.bytes = w.next.Bytes() + HeldBytes(w) + WaitingBytes(w);
                 if (id != 0) return;
                 sinceCheck_ += perChunk;
                 if (sinceCheck_ < ChunkRunner<Format>::kChunk) return;
@@ -566,8 +578,13 @@ class Search final : GrowthWatch {
         if (!append) frontier.Clear();
         for (auto& w : workers_) {
             frontier.Take(w->next);
-            w->bytes = w->content.size() + w->entered.capacity() * sizeof(Entry);
+            w->bytes = HeldBytes(*w);
         }
+    }
+
+    // A worker's memory beyond its levels.
+    static std::size_t HeldBytes(const Worker& w) {
+        return w.content.size() + w.entered.capacity() * sizeof(Entry) + w.memo.Bytes();
     }
 
     static std::size_t WaitingBytes(const Worker& w) {
@@ -621,7 +638,8 @@ class Search final : GrowthWatch {
     bool Halted() const override { return halted_.load(std::memory_order_relaxed); }
 
     std::uint64_t MemoryBesidesTable() const override {
-        std::uint64_t bytes = frontier_.Bytes() + pendingEntries_ * sizeof(Entry) + waitingBytes_;
+        std::uint64_t bytes =
+            frontier_.Bytes() + pendingEntries_ * sizeof(Entry) + waitingBytes_ + boundsBytes_;
         for (const auto& w : workers_) bytes += w->bytes.load(std::memory_order_relaxed);
         return bytes;
     }
@@ -698,6 +716,7 @@ class Search final : GrowthWatch {
     const Layout& layout_;
     const PositionMoves<Key> moves_;
     std::optional<RemainingBounds> bounds_;
+    std::size_t boundsBytes_ = 0;           // of the tables bounds_ reads
     std::map<Slot, Level<Entry>> waiting_;  // the informed search's layers to come
     std::uint64_t waitingEntries_ = 0;
     std::uint64_t waitingBytes_ = 0;

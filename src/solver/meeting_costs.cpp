@@ -422,6 +422,12 @@ std::uint32_t MeetingCosts::CheapestAssignment(const Costs& cost, const Sides& s
     return least;
 }
 
+std::size_t MeetingCosts::Bytes() const {
+    std::size_t bytes = 0;
+    for (const auto& stands : stands_) bytes += stands.capacity();
+    return bytes + costs_.capacity();
+}
+
 std::uint32_t MeetingCosts::Match(const Cells& cells) const {
     if (!active_) return 0;
     const int n = smalls_;

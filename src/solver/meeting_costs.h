@@ -58,6 +58,8 @@ class MeetingCosts {
 
     // The cheapest assignment's cost for the cells of a position, or kNever.
     std::uint32_t Match(const Cells& cells) const;
+    // The memory of the tables.
+    std::size_t Bytes() const;
 
     // cost[i][j]: of marked small box i in marked large box j, or kNever.
     using Costs = std::array<std::array<std::uint32_t, kMaxLarge>, kMaxLarge>;

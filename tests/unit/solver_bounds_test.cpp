@@ -37,10 +37,13 @@ struct Graph {
     std::vector<std::vector<Edge>> edges;
     std::vector<Bound> bound;
     std::vector<bool> goal;
+    std::size_t memoBytes = 0;  // held by the memo at the end
 };
 
-// False when the room reaches more than `most` positions.
-bool Explore(const GameState& start, std::size_t most, Graph& graph) {
+// False when the room reaches more than `most` positions. The memo may
+// hold up to `memoBytes`.
+bool Explore(const GameState& start, std::size_t most, Graph& graph,
+             std::size_t memoBytes = ~std::size_t{0}) {
     const solver::Region region = solver::FindRegion(start, true);
     if (region.playerCell == solver::kNoCell) return false;
     const solver::Layout layout = solver::MakeLayout(start, region);
@@ -51,6 +54,7 @@ bool Explore(const GameState& start, std::size_t most, Graph& graph) {
     const solver::RemainingBounds bounds(region, layout);
     solver::RemainingBounds::Parent parent;
     solver::RemainingBounds::Memo memo;
+    memo.Allow(memoBytes);
     std::vector<std::uint8_t> content(static_cast<std::size_t>(region.Size()), 0);
 
     std::unordered_map<Key, int> index;
@@ -78,6 +82,7 @@ bool Explore(const GameState& start, std::size_t most, Graph& graph) {
             });
         graph.edges.push_back(std::move(edges));
     }
+    graph.memoBytes = memo.Bytes();
     graph.goal.assign(keys.size(), false);
     // Solved where every marked small box stands in a marked large one.
     const int firstMarked = layout.first[solver::kFirstMarkedSmallKind];
@@ -200,8 +205,10 @@ std::string RandomRoom(std::mt19937& random) {
 }
 
 // Random small rooms, most of them unsolvable, and the built-in puzzles
-// small enough to explore whole, all solvable.
+// small enough to explore whole, all solvable; every other one with a memo
+// kept small, whose entries are overwritten far more often.
 TEST(SolverBounds, AdmissibleConsistentAndFoundFromTheParent) {
+    constexpr std::size_t kSmallMemo = 8 << 10;
     std::vector<std::unique_ptr<GameState>> games;
     std::mt19937 random(20261219);
     for (int room = 0; room < 120; ++room) {
@@ -216,7 +223,9 @@ TEST(SolverBounds, AdmissibleConsistentAndFoundFromTheParent) {
     for (std::size_t i = 0; i < games.size(); ++i) {
         SCOPED_TRACE(i);
         Graph graph;
-        if (!Explore(*games[i], 100'000, graph)) continue;
+        const std::size_t memoBytes = i % 2 ? kSmallMemo : ~std::size_t{0};
+        if (!Explore(*games[i], 100'000, graph, memoBytes)) continue;
+        EXPECT_LE(graph.memoBytes, memoBytes);
         ++explored;
         solvable += std::count(graph.goal.begin(), graph.goal.end(), true) > 0 ? 1 : 0;
         ExpectSoundBounds(graph);
