@@ -1,5 +1,6 @@
 #include "solver/table_memory.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #if defined(__linux__)
@@ -13,6 +14,10 @@ namespace {
 #if defined(__linux__)
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kMappedFrom = 2 * kHugePage;
+// A table's first pages are small: a small search's table lies there, and
+// would have a whole huge page zeroed for it, or one held half empty when
+// it grows from there.
+constexpr std::size_t kSmallPages = 2 * kHugePage;
 
 std::size_t Mapped(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
 
@@ -20,9 +25,10 @@ void* Map(std::size_t bytes) {
     void* block = mmap(nullptr, Mapped(bytes), PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (block == MAP_FAILED) return nullptr;
-    // Not the first huge page: a small search's table lies there, and
-    // would have a whole huge page zeroed for it.
-    madvise(static_cast<char*>(block) + kHugePage, Mapped(bytes) - kHugePage, MADV_HUGEPAGE);
+    if (Mapped(bytes) > kSmallPages) {
+        madvise(static_cast<char*>(block) + kSmallPages, Mapped(bytes) - kSmallPages,
+                MADV_HUGEPAGE);
+    }
     return block;
 }
 #endif
@@ -69,9 +75,9 @@ void* AllocateTable(std::size_t bytes, std::size_t reserveBytes, bool& reserved)
 
 std::size_t FittedTableBytes(std::size_t least, std::size_t most, bool reserved) {
 #if defined(__linux__)
-    if ((reserved || most >= kMappedFrom) && most > kHugePage) {
-        const std::size_t down = most / kHugePage * kHugePage;
-        return down >= least && down > kHugePage ? down : Mapped(most);
+    if ((reserved || most >= kMappedFrom) && most > kSmallPages) {
+        const std::size_t down = std::max(kSmallPages, most / kHugePage * kHugePage);
+        return down >= least ? down : Mapped(most);
     }
 #endif
     (void)least;

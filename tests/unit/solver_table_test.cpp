@@ -168,7 +168,7 @@ TEST(SolverPositionTable, KeysTooFarFromHomeWaitBesideTheSlots) {
 }
 
 #if defined(__linux__)
-// Past the first 2 MiB a table's block is held in whole huge pages: a
+// Past the first 4 MiB a table's block is held in whole huge pages: a
 // growth ends where one does, below the size preferred when that still
 // holds what is needed, or at the end of the page held anyway.
 TEST(SolverTableMemory, GrowthsEndWherePagesEnd) {
@@ -180,7 +180,9 @@ TEST(SolverTableMemory, GrowthsEndWherePagesEnd) {
     };
     constexpr Case kCases[] = {
         {kMiB, 2 * kMiB - 8, true, 2 * kMiB - 8},  // small pages only
-        {3 * kMiB, 5 * kMiB, true, 4 * kMiB},     {9 * kMiB / 2, 5 * kMiB, true, 6 * kMiB},
+        {3 * kMiB, 7 * kMiB / 2, true, 7 * kMiB / 2},
+        {3 * kMiB, 5 * kMiB, true, 4 * kMiB},
+        {9 * kMiB / 2, 5 * kMiB, true, 6 * kMiB},
         {3 * kMiB, 3 * kMiB, false, 3 * kMiB},  // not mapped: nothing to round to
         {3 * kMiB, 5 * kMiB, false, 4 * kMiB},
     };
