@@ -362,6 +362,7 @@ std::uint32_t AssignEach(const Costs& cost, const Lanes& across, int n, int m) {
 // to kAssignedEach, and depth first above.
 [[gnu::always_inline]] inline std::uint32_t AssignByBoxes(const Costs& cost, const Lanes& across,
                                                           int n, int m) {
+    if (n == 0) return 0;
     if (m <= kAssignedEach) return AssignEach(cost, across, n, m);
     Floors floor{};
     for (int i = n; i-- > 0;) {

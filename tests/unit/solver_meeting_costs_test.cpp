@@ -30,13 +30,13 @@ std::uint32_t CheapestOfAll(const Costs& cost, const Sides& smallSide, const Sid
 }
 
 // Random costs, some pairs impossible, over one to four sides: as many
-// large boxes as boxes or more, all on one side, or spread so that none or
-// several boxes would gain by going across.
+// large boxes as boxes or more (no boxes at all too), all on one side, or
+// spread so that none or several boxes would gain by going across.
 TEST(SolverMeetingCosts, CheapestAssignmentIsTheCheapestOfAll) {
     std::mt19937 random(11);
     for (int round = 0; round < 4000; ++round) {
         const int m = 1 + static_cast<int>(random() % 7);
-        const int n = 1 + static_cast<int>(random() % static_cast<unsigned>(m));
+        const int n = static_cast<int>(random() % static_cast<unsigned>(m + 1));
         const unsigned sides = 1 + random() % 4;
         Costs cost{};
         Sides smallSide{};
