@@ -323,7 +323,9 @@ std::uint32_t RemainingBounds::Match(const Marked& boxes) const {
     bool fits = crossing <= 1;
     for (int large = 0; large < 4; ++large) fits = fits && wanted[large] <= targets_[large];
     if (fits) return cheapest;
-    if (!Placeable(boxes, costs)) return kFar;
+    // Few boxes have few assignments, and the search below finds none as
+    // soon as Hall's condition would; with more it may take long to.
+    if (boxes.count > kTriedOutright && !Placeable(boxes, costs)) return kFar;
     std::uint32_t best = kFar;
     auto assign = [&](auto& self, int i, std::uint32_t sum, bool crossed) -> void {
         if (sum >= best) return;
