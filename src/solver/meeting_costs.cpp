@@ -95,7 +95,9 @@ MeetingCosts::MeetingCosts(const Region& region, const Layout& layout)
         largeDigit_[j] = layout.digitOfCell[kind].data();
         largeDigits_[j] = layout.cellOfDigit[kind].size();
     }
-    for (int i = 0; i < smalls; ++i) {
+    // Match answers kNever at once for more boxes than large boxes, and
+    // reads none of these then.
+    for (int i = 0; i < std::min(smalls, larges); ++i) {
         smallSide_[i] = layout.kindOf[firstSmall_ + i] - kFirstMarkedSmallKind;
         for (int j = 0; j < larges; ++j) {
             const Table& table =
