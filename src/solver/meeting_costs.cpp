@@ -51,7 +51,7 @@ MeetingCosts::MeetingCosts(const Region& region, const Layout& layout)
     : layout_(layout), cells_(static_cast<std::size_t>(region.Size())) {
     const int smalls = layout.fields - layout.first[kFirstMarkedSmallKind];
     const int larges = layout.first[kFirstSmallKind] - layout.first[kFirstMarkedLargeKind];
-    if (smalls == 0 || larges == 0 || std::max(smalls, larges) > kMaxLarge) return;
+    if (smalls == 0 || larges == 0 || larges > kMaxLarge) return;
     const auto present = [&](int kind) { return layout.first[kind] < layout.first[kind + 1]; };
     std::size_t digits = 0;
     int smallSides = 0;

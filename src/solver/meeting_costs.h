@@ -47,14 +47,13 @@ namespace kelvarin::solver {
 class MeetingCosts {
   public:
     static constexpr std::uint32_t kNever = 0xffffffffu;
-    // The most marked large boxes, and marked small boxes, the assignment
-    // is taken over.
+    // The most marked large boxes the assignment is taken over.
     static constexpr int kMaxLarge = 12;
 
     MeetingCosts(const Region& region, const Layout& layout);
 
-    // False where the tables would be too large, there are more boxes of a
-    // kind than kMaxLarge, or no assignment is needed: Match is then always 0.
+    // False where the tables would be too large, or no assignment is
+    // needed: Match is then always 0.
     bool Active() const { return active_; }
 
     // The cheapest assignment's cost for the cells of a position, or kNever.
