@@ -111,21 +111,22 @@ Entry& SlotToWrite(std::vector<Entry>& slots, std::size_t& writes, std::size_t r
 }  // namespace
 
 std::size_t RemainingBounds::Bytes() const {
-    std::size_t bytes = rowOf_.capacity() * sizeof(rowOf_[0]) +
-                        walk_.capacity() * sizeof(walk_[0]) +
-                        placed_.capacity() * sizeof(placed_[0]) + meetings_.Bytes();
+    std::size_t bytes =
+        rowOf_.capacity() * sizeof(rowOf_[0]) + walk_.capacity() * sizeof(walk_[0]) +
+        placed_.capacity() * sizeof(placed_[0]) + meetings_.Bytes() + visits_.Bytes();
     for (const auto& bySide : carry_) {
         for (const auto& carry : bySide) bytes += carry.capacity() * sizeof(carry[0]);
     }
     return bytes;
 }
 
-RemainingBounds::RemainingBounds(const Region& region, const Layout& layout)
+RemainingBounds::RemainingBounds(const Region& region, const Layout& layout, double visitKeyBits)
     : layout_(layout),
       cells_(static_cast<std::size_t>(region.Size())),
       firstMarkedSmall_(layout.first[kFirstMarkedSmallKind]),
       hopeless_(layout.staticStrays > 0),
-      meetings_(region, layout) {
+      meetings_(region, layout),
+      visits_(region, layout, visitKeyBits) {
     rowOf_.assign(cells_, -1);
     int rows = 0;
     for (int kind = kFirstMarkedSmallKind; kind < kBoxKinds; ++kind) {
@@ -455,6 +456,8 @@ void RemainingBounds::Find(const Cells& cells, const SideAt& sideAt, Memo* memo,
 
 void RemainingBounds::Prepare(const Cells& cells, const std::uint8_t* content, Parent& parent,
                               Memo* memo) const {
+    visits_.Prepare(cells, parent.visits, memo != nullptr ? &memo->visits_ : nullptr,
+                    memo != nullptr ? memo->Room() : 0);
     const Placing placing = memo != nullptr ? PlacingOf(cells) : kNoPlacing;
     if (placing != kNoPlacing) {
         if (parent.placing == placing || Recall(placing, *memo, parent)) return;
@@ -467,7 +470,32 @@ void RemainingBounds::Prepare(const Cells& cells, const std::uint8_t* content, P
 
 Bound RemainingBounds::AfterStep(const Parent& parent, int player) const {
     if (parent.hopeless) return {kNoSolution, kNoSolution};
-    return Walked(parent, player, parent.match);
+    return Visited(Walked(parent, player, parent.match), parent.visits, player);
+}
+
+Bound RemainingBounds::Visited(Bound bound, const LargeVisits::Walks& walks, int player) const {
+    if (!visits_.Active() || Hopeless(bound)) return bound;
+    const std::uint32_t moves = std::max<std::uint32_t>(bound.moves, visits_.Moves(walks, player));
+    bound.moves = static_cast<std::uint16_t>(std::min<std::uint32_t>(moves, kNoSolution - 1));
+    return bound;
+}
+
+// A box move that moves no marked box leaves the walks of h_visit as the
+// parent's.
+Bound RemainingBounds::AfterBoxMove(const Parent& parent, const Cells& cells,
+                                    const std::uint8_t* content, int tag, int p, int q,
+                                    Memo* memo) const {
+    const Bound bound = Moved(parent, cells, content, tag, p, q, memo);
+    if (!visits_.Active()) return bound;
+    const bool large = tag >= 2 * DirectionCount;
+    if (!IsMarkedBoxKey(SmallKeyOf(content[p])) &&
+        !(large && IsMarkedBoxKey(LargeKeyOf(content[p])))) {
+        return Visited(bound, parent.visits, q);
+    }
+    if (memo != nullptr) return Visited(bound, visits_.Kept(cells, memo->visits_, memo->Room()), q);
+    LargeVisits::Walks walks;
+    visits_.Prepare(cells, walks, nullptr, 0);
+    return Visited(bound, walks, q);
 }
 
 Bound RemainingBounds::Walked(const std::uint16_t* cell, const std::uint32_t* tail, int boxes,
@@ -493,9 +521,8 @@ Bound RemainingBounds::Walked(const std::uint16_t* cell, const std::uint32_t* ta
             match.boxMoves};
 }
 
-Bound RemainingBounds::AfterBoxMove(const Parent& parent, const Cells& cells,
-                                    const std::uint8_t* content, int tag, int p, int q,
-                                    Memo* memo) const {
+Bound RemainingBounds::Moved(const Parent& parent, const Cells& cells, const std::uint8_t* content,
+                             int tag, int p, int q, Memo* memo) const {
     // A move that carries no marked small box leaves every marked small
     // box where it stood, in the large box it stood in (a large box is
     // carried onto the floor only, so it leaves no marked small box behind

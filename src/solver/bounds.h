@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "solver/key_format.h"
+#include "solver/large_visits.h"
 #include "solver/layout.h"
 #include "solver/meeting_costs.h"
 #include "solver/position_cells.h"
@@ -74,8 +75,9 @@ constexpr bool Hopeless(Bound bound) { return bound.moves == kNoSolution; }
 // box moves: moves >= h_match + the unplaced boxes the player is not in.
 // h_meet (MeetingCosts) counts where the marked large boxes stand; both it
 // and h_match bound the box moves, so the larger of the two, h_box, does.
-// The moves bound is max(h_tour, h_box + h_entries); the box moves bound
-// is h_box.
+// The moves bound is max(h_tour, h_box + h_entries, h_visit), h_visit
+// (LargeVisits) adding the marked large boxes still to be entered to the
+// walk of h_tour; the box moves bound is h_box.
 //
 // All are consistent (one move lowers each by at most its own cost, 1
 // for moves and 0 or 1 for box moves; h_meet's proof is with it), so with them a position is first
@@ -98,7 +100,9 @@ class RemainingBounds {
     static constexpr int kExactTour = 6;
     static constexpr int kMaxBoxes = 32;
 
-    RemainingBounds(const Region& region, const Layout& layout);
+    // h_visit is found in rooms of keys of at least `visitKeyBits` bits.
+    RemainingBounds(const Region& region, const Layout& layout,
+                    double visitKeyBits = LargeVisits::kFewestKeyBits);
 
     // The cells of the marked boxes, large then small, packed into one
     // number: all that Prepare reads of a position. kNoPlacing where they
@@ -117,6 +121,7 @@ class RemainingBounds {
         Bound match;                                // h_box
         std::uint32_t sides = 0;  // h_match, which moves of marked large boxes keep
         bool hopeless = false;
+        LargeVisits::Walks visits;  // h_visit's walks
     };
 
     // The walk costs and matching last found for a few sets of boxes, by
@@ -133,7 +138,8 @@ class RemainingBounds {
 
         // The memory the memo holds.
         std::size_t Bytes() const {
-            return slots_.capacity() * sizeof(Slot) + known_.capacity() * sizeof(Known);
+            return slots_.capacity() * sizeof(Slot) + known_.capacity() * sizeof(Known) +
+                   visits_.Bytes();
         }
         // The memo starts small and grows as it is written, up to about
         // this many bytes: a small search keeps a small memo.
@@ -166,6 +172,7 @@ class RemainingBounds {
         // Entries written since each part of the memo last grew.
         std::size_t slotWrites_ = 0;
         std::size_t knownWrites_ = 0;
+        LargeVisits::Cache visits_;
     };
 
     // `content` holds the position as PositionMoves places it. With a
@@ -231,6 +238,11 @@ class RemainingBounds {
     Bound Walked(const Parent& parent, int player, Bound match) const {
         return Walked(parent.cell.data(), parent.tail.data(), parent.boxes, player, match);
     }
+    // AfterBoxMove but for h_visit.
+    Bound Moved(const Parent& parent, const Cells& cells, const std::uint8_t* content, int tag,
+                int p, int q, Memo* memo) const;
+    // The bound raised to h_visit, from the walks of the position.
+    Bound Visited(Bound bound, const LargeVisits::Walks& walks, int player) const;
 
     const Layout& layout_;
     std::size_t cells_ = 0;
@@ -245,6 +257,7 @@ class RemainingBounds {
     // c(s, L) - 1 by the small box's open side, the large box's, and cell.
     std::array<std::array<std::vector<std::uint16_t>, 4>, 4> carry_;
     MeetingCosts meetings_;
+    LargeVisits visits_;
 };
 
 }  // namespace kelvarin::solver

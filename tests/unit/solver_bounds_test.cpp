@@ -51,7 +51,8 @@ bool Explore(const GameState& start, std::size_t most, Graph& graph,
     const solver::DeadBoxes dead =
         solver::FindDeadBoxes(region, layout, {false, false, false, false});
     const solver::PositionMoves<Key> moves(region, layout, dead);
-    const solver::RemainingBounds bounds(region, layout);
+    // h_visit in every room it can be found in, however small.
+    const solver::RemainingBounds bounds(region, layout, 0);
     solver::RemainingBounds::Parent parent;
     solver::RemainingBounds::Memo memo;
     memo.Allow(memoBytes);
