@@ -269,7 +269,7 @@ TEST(CliSolve, ShowsProgressOnATerminalAfterASecondAndErasesIt) {
     const auto lastLine = shown.rfind("\rsearching: ");
     ASSERT_NE(lastLine, std::string::npos) << shown;
     EXPECT_NE(shown.find(" positions, f ", lastLine), std::string::npos) << shown;
-    EXPECT_NE(shown.find(" (bound 53), ", lastLine), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" (bound 73), ", lastLine), std::string::npos) << shown;
     EXPECT_NE(shown.find(" positions/s, ", lastLine), std::string::npos) << shown;
     const auto erased = shown.find("\r\033[Kkelvarin-cli: stopped without a verdict", lastLine);
     EXPECT_NE(erased, std::string::npos) << shown;
