@@ -212,7 +212,7 @@ class RemainingBounds {
     using SideCosts = std::array<std::array<std::uint32_t, 4>, kMaxBoxes>;
     bool Placeable(const Marked& boxes, const SideCosts& costs) const;
     // The most boxes h_match tries every assignment of without Placeable.
-    static constexpr int kTriedOutright = 4;
+    static constexpr int kTriedOutright = 5;
     std::uint32_t Match(const Marked& boxes) const;
     std::uint32_t Cost(const Marked& boxes, int i, int large) const;
     std::uint16_t Walk(int boxCell, int cell) const {
