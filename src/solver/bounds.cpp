@@ -6,20 +6,11 @@
 #include <limits>
 
 #include "model/content_types.h"
+#include "solver/bound_parts.h"
 #include "solver/move_table.h"
 
 namespace kelvarin::solver {
 namespace {
-
-constexpr std::uint32_t kFar = std::numeric_limits<std::uint32_t>::max() / 4;
-
-// The direction a move leaves its square by through this side.
-int DirectionThrough(int side) {
-    for (int d = 0; d < DirectionCount; ++d) {
-        if (static_cast<int>(FrontSide(static_cast<Direction>(d))) == side) return d;
-    }
-    return 0;
-}
 
 // The open side of the marked large box the content holds, or -1.
 int MarkedSide(int content) {
@@ -66,46 +57,9 @@ Words WordsOf(const RemainingBounds::Memo::Signature& signature) {
     return words;
 }
 
-// A memo's hash of its key's words: every bit of every word reaches the low
-// bits that pick the slot.
-template <std::size_t N>
-std::uint64_t MemoHash(const std::array<std::uint64_t, N>& words) {
-    std::uint64_t hash = 0x9e3779b97f4a7c15ULL;
-    for (std::uint64_t word : words) {
-        hash = (hash ^ word) * 0xff51afd7ed558ccdULL;
-        hash ^= hash >> 32;
-    }
-    hash *= 0xc4ceb9fe1a85ec53ULL;
-    hash ^= hash >> 29;
-    return hash;
-}
-
 std::uint64_t PlacingHash(RemainingBounds::Placing placing) {
     return MemoHash(std::array<std::uint64_t, 2>{static_cast<std::uint64_t>(placing),
                                                  static_cast<std::uint64_t>(placing >> 64)});
-}
-
-// Where a memo writes an entry of this hash. Its slots are taken at the
-// first write, few, and double each time as many entries have been written
-// as there are slots, while `room` bytes allow; the entries held move to
-// their new slots, hashOf(entry) giving their hash, 0 for an empty one.
-template <class Entry, class HashOf>
-Entry& SlotToWrite(std::vector<Entry>& slots, std::size_t& writes, std::size_t room,
-                   std::size_t most, std::size_t first, std::uint64_t hash, const HashOf& hashOf) {
-    if (slots.empty()) {
-        slots.resize(first);
-    } else if (++writes >= slots.size() && slots.size() < most &&
-               slots.size() * sizeof(Entry) <= room) {
-        std::vector<Entry> wider(2 * slots.size());
-        for (const Entry& entry : slots) {
-            if (const std::uint64_t at = hashOf(entry); at != 0) {
-                wider[at & (wider.size() - 1)] = entry;
-            }
-        }
-        slots.swap(wider);
-        writes = 0;
-    }
-    return slots[hash & (slots.size() - 1)];
 }
 
 }  // namespace
@@ -227,18 +181,7 @@ void RemainingBounds::Tails(const Marked& boxes, Parent& parent) const {
         for (int j = 0; j < n; ++j) walk[i][j] = Walk(boxes.cell[i], boxes.cell[j]);
     }
     std::array<std::array<std::uint32_t, kExactTour>, 1 << kExactTour> best;
-    for (int mask = 1; mask < (1 << n); ++mask) {
-        for (int ends = mask; ends != 0; ends &= ends - 1) {
-            const int j = __builtin_ctz(static_cast<unsigned>(ends));
-            const int before = mask & ~(1 << j);
-            std::uint32_t here = before == 0 ? 0 : kFar;
-            for (int rest = before; rest != 0; rest &= rest - 1) {
-                const int i = __builtin_ctz(static_cast<unsigned>(rest));
-                here = std::min(here, best[before][i] + walk[i][j]);
-            }
-            best[mask][j] = here;
-        }
-    }
+    ShortestWalksThroughSets(n, walk, best);
     for (int j = 0; j < n; ++j) parent.tail[j] = best[(1 << n) - 1][j] + 1;
 }
 

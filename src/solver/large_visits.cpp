@@ -5,28 +5,15 @@
 #include <limits>
 
 #include "model/content_types.h"
+#include "solver/bound_parts.h"
 
 namespace kelvarin::solver {
 namespace {
 
-constexpr std::uint32_t kFar = std::numeric_limits<std::uint32_t>::max() / 4;
-
-int DirectionThrough(int side) {
-    for (int d = 0; d < DirectionCount; ++d) {
-        if (static_cast<int>(FrontSide(static_cast<Direction>(d))) == side) return d;
-    }
-    return 0;
-}
-
 std::uint64_t HashOf(const std::array<std::uint16_t, 2 * LargeVisits::kMostLarge>& key) {
     std::array<std::uint64_t, sizeof(key) / 8> words;
     std::memcpy(words.data(), key.data(), sizeof(key));
-    std::uint64_t hash = 0x9e3779b97f4a7c15ULL;
-    for (std::uint64_t word : words) {
-        hash = (hash ^ word) * 0xff51afd7ed558ccdULL;
-        hash ^= hash >> 32;
-    }
-    return hash * 0xc4ceb9fe1a85ec53ULL >> 40;
+    return MemoHash(words);
 }
 
 }  // namespace
@@ -86,18 +73,10 @@ LargeVisits::Walks& LargeVisits::SlotOf(const Key& key, Cache& cache, std::size_
         }
         slots.resize(Cache::kFirstSlots);
     }
-    Walks* slot = &slots[HashOf(key) & (slots.size() - 1)];
-    if (slot->known && slot->key == key) return *slot;
-    if (++cache.writes_ >= slots.size() && slots.size() < Cache::kSlots &&
-        slots.size() * sizeof(Walks) <= room) {
-        std::vector<Walks> wider(2 * slots.size());
-        for (const Walks& held : slots) {
-            if (held.known) wider[HashOf(held.key) & (wider.size() - 1)] = held;
-        }
-        slots.swap(wider);
-        cache.writes_ = 0;
-        slot = &slots[HashOf(key) & (slots.size() - 1)];
-    }
+    const std::uint64_t hash = HashOf(key);
+    if (Walks& held = slots[hash & (slots.size() - 1)]; held.known && held.key == key) return held;
+    Walks* slot = &SlotToWrite(slots, cache.writes_, room, Cache::kSlots, Cache::kFirstSlots, hash,
+                               [](const Walks& held) { return held.known ? HashOf(held.key) : 0; });
     slot->key = key;
     slot->known = true;
     Find(*slot);
@@ -167,18 +146,7 @@ void LargeVisits::Find(Walks& walks) const {
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) leg[i][j] = Distance(square[i], square[j]);
     }
-    for (int mask = 1; mask < (1 << n); ++mask) {
-        for (int j = 0; j < n; ++j) {
-            if ((mask >> j & 1) == 0) continue;
-            const int before = mask & ~(1 << j);
-            std::uint32_t here = before == 0 ? 0 : kFar;
-            for (int rest = before; rest != 0; rest &= rest - 1) {
-                const int i = __builtin_ctz(static_cast<unsigned>(rest));
-                here = std::min(here, alone[before][i] + leg[i][j]);
-            }
-            alone[mask][j] = here;
-        }
-    }
+    ShortestWalksThroughSets(n, leg, alone);
     const int full = (1 << n) - 1;
     int kept = 0;
     for (int l = 0; l < walks.empty; ++l) {
