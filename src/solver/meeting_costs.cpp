@@ -280,7 +280,7 @@ std::uint32_t Assign(const Costs& cost, std::uint32_t rows, std::uint32_t column
 // The most large boxes AssignEach is used for.
 constexpr int kAssignedEach = 4;
 constexpr int kDepthFirst = 5;
-using Lanes = std::array<std::uint32_t, MeetingCosts::kMaxLarge>;
+using Across = MeetingCosts::Across;
 using Floors = std::array<std::uint32_t, MeetingCosts::kMaxLarge + 1>;
 
 // Every one-to-one map of n boxes to m large boxes, n <= m <= kAssignedEach:
@@ -315,7 +315,7 @@ constexpr auto kInjections = [] {
 // cheapest cost of each box left, floor[I + 1] on, reach the cheapest
 // assignment found.
 template <int I>
-[[gnu::always_inline]] inline void AssignFrom(const Costs& cost, const Lanes& across,
+[[gnu::always_inline]] inline void AssignFrom(const Costs& cost, const Across& across,
                                               const Floors& floor, int n, int m,
                                               std::uint32_t taken, std::uint32_t sum, bool crossed,
                                               std::uint32_t& best) {
@@ -342,7 +342,7 @@ template <int I>
 // less than taking the sides apart; across[i]: the large boxes of another
 // side than box i's. Sums are taken in 64 bits, where a pair never
 // possible or a second box across costs more than any four finite costs.
-std::uint32_t AssignEach(const Costs& cost, const Lanes& across, int n, int m) {
+std::uint32_t AssignEach(const Costs& cost, const Across& across, int n, int m) {
     constexpr std::uint64_t kOut = std::uint64_t{1} << 40;
     const Injections& maps = kInjections[n][m];
     std::uint64_t best = kOut;
@@ -362,7 +362,7 @@ std::uint32_t AssignEach(const Costs& cost, const Lanes& across, int n, int m) {
 
 // Box by box, for up to kDepthFirst large boxes: every assignment of up
 // to kAssignedEach, and depth first above.
-[[gnu::always_inline]] inline std::uint32_t AssignByBoxes(const Costs& cost, const Lanes& across,
+[[gnu::always_inline]] inline std::uint32_t AssignByBoxes(const Costs& cost, const Across& across,
                                                           int n, int m) {
     if (n == 0) return 0;
     if (m <= kAssignedEach) return AssignEach(cost, across, n, m);
@@ -386,13 +386,17 @@ std::uint32_t AssignEach(const Costs& cost, const Lanes& across, int n, int m) {
 // cheapest of its kind.
 std::uint32_t MeetingCosts::CheapestAssignment(const Costs& cost, const Sides& smallSide,
                                                const Sides& largeSide, int n, int m) {
-    if (m <= kDepthFirst) {
-        Lanes across{};
-        for (int i = 0; i < n; ++i) {
-            for (int j = 0; j < m; ++j) across[i] |= largeSide[j] != smallSide[i] ? 1u << j : 0;
-        }
-        return AssignByBoxes(cost, across, n, m);
+    Across across{};
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < m; ++j) across[i] |= largeSide[j] != smallSide[i] ? 1u << j : 0;
     }
+    return CheapestAssignment(cost, smallSide, largeSide, across, n, m);
+}
+
+std::uint32_t MeetingCosts::CheapestAssignment(const Costs& cost, const Sides& smallSide,
+                                               const Sides& largeSide, const Across& across, int n,
+                                               int m) {
+    if (m <= kDepthFirst) return AssignByBoxes(cost, across, n, m);
     std::array<std::uint32_t, 4> rows{};
     std::array<std::uint32_t, 4> columns{};
     for (int i = 0; i < n; ++i) rows[smallSide[i]] |= 1u << i;
@@ -497,8 +501,7 @@ std::uint32_t MeetingCosts::Match(const Cells& cells) const {
         chosen |= j < 0 ? 0 : 1u << j;
     }
     if (cheapest < kNever && kOnes[chosen] == n) return cheapest;
-    if (m <= kDepthFirst) return AssignByBoxes(cost, across_, n, m);
-    return CheapestAssignment(cost, smallSide_, largeSide_, n, m);
+    return CheapestAssignment(cost, smallSide_, largeSide_, across_, n, m);
 }
 
 }  // namespace kelvarin::solver

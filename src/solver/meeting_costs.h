@@ -69,8 +69,14 @@ class MeetingCosts {
     // to a large box of another side; kNever where there is none.
     static std::uint32_t CheapestAssignment(const Costs& cost, const Sides& smallSide,
                                             const Sides& largeSide, int n, int m);
+    // across[i]: the large boxes of another side than box i's, as bits.
+    using Across = std::array<std::uint32_t, kMaxLarge>;
 
   private:
+    // CheapestAssignment, with the large boxes across from each box given.
+    static std::uint32_t CheapestAssignment(const Costs& cost, const Sides& smallSide,
+                                            const Sides& largeSide, const Across& across, int n,
+                                            int m);
     void Fill(const Region& region, int small, int large);
 
     const Layout& layout_;
@@ -103,7 +109,7 @@ class MeetingCosts {
     std::array<int, kMaxLarge> largeMode_{};                   // of a small box in large box j
     std::array<const std::int32_t*, kMaxLarge> largeDigit_{};  // by cell
     std::array<std::size_t, kMaxLarge> largeDigits_{};
-    std::array<std::uint32_t, kMaxLarge> across_{};  // the large boxes of another side than i's
+    Across across_{};                                                     // of each box i
     std::array<std::array<std::size_t, kMaxLarge>, kMaxLarge> offset_{};  // of i and j's table
 };
 

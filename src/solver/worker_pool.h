@@ -9,10 +9,6 @@
 
 namespace kelvarin::solver {
 
-// Threads that run one job at a time together with the calling thread.
-// The threads start with the first job that needs them, so that a search
-// that never shares work out (a small puzzle, a build without threads)
-// starts none.
 // The workers a search asked for `asked` threads runs on: 0 asks for one
 // per core.
 inline int WorkerCount(int asked) {
@@ -21,6 +17,10 @@ inline int WorkerCount(int asked) {
     return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
+// Threads that run one job at a time together with the calling thread.
+// The threads start with the first job that needs them, so that a search
+// that never shares work out (a small puzzle, a build without threads)
+// starts none.
 class WorkerPool {
   public:
     explicit WorkerPool(int workers);
