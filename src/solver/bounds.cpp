@@ -171,7 +171,7 @@ bool RemainingBounds::Gather(const Cells& cells, const SideAt& sideAt, Marked& b
 void RemainingBounds::Tails(const Marked& boxes, Parent& parent) const {
     const int n = boxes.unplaced;
     parent.boxes = n;
-    std::copy(boxes.cell.begin(), boxes.cell.begin() + n, parent.cell.begin());
+    Rows(boxes, parent);
     if (n > kExactTour) {
         std::fill(parent.tail.begin(), parent.tail.begin() + n, 1);
         return;
@@ -182,7 +182,13 @@ void RemainingBounds::Tails(const Marked& boxes, Parent& parent) const {
     }
     std::array<std::array<std::uint32_t, kExactTour>, 1 << kExactTour> best;
     ShortestWalksThroughSets(n, walk, best);
-    for (int j = 0; j < n; ++j) parent.tail[j] = best[(1 << n) - 1][j] + 1;
+    for (int j = 0; j < n; ++j)
+        parent.tail[j] = static_cast<std::uint16_t>(best[(1 << n) - 1][j] + 1);
+}
+
+void RemainingBounds::Rows(const Marked& boxes, Parent& parent) const {
+    for (int j = 0; j < boxes.unplaced; ++j)
+        parent.row[j] = static_cast<std::uint16_t>(rowOf_[boxes.cell[j]]);
 }
 
 // c(s, L) for box i and the large boxes opening to `large`.
@@ -320,7 +326,7 @@ bool RemainingBounds::Recall(Placing placing, Memo& memo, Parent& parent) const 
     const Memo::Known& known = *found;
     parent.placing = placing;
     parent.boxes = known.boxes;
-    std::copy(known.cell.begin(), known.cell.begin() + known.boxes, parent.cell.begin());
+    std::copy(known.row.begin(), known.row.begin() + known.boxes, parent.row.begin());
     std::copy(known.tail.begin(), known.tail.begin() + known.boxes, parent.tail.begin());
     parent.match = known.match;
     parent.sides = known.sides;
@@ -339,7 +345,7 @@ void RemainingBounds::Remember(const Parent& parent, Memo& memo) const {
                     });
     known.placing = parent.placing;
     known.boxes = static_cast<std::uint8_t>(boxes);
-    std::copy(parent.cell.begin(), parent.cell.begin() + boxes, known.cell.begin());
+    std::copy(parent.row.begin(), parent.row.begin() + boxes, known.row.begin());
     std::copy(parent.tail.begin(), parent.tail.begin() + boxes, known.tail.begin());
     known.match = parent.match;
     known.sides = parent.sides;
@@ -362,7 +368,7 @@ void RemainingBounds::Evaluate(const Marked& boxes, Parent& parent, Memo* memo) 
         const Memo::Slot* slot = &memo->slots_[hash & (memo->slots_.size() - 1)];
         if (WordsOf(slot->signature) == words) {
             parent.boxes = boxes.unplaced;
-            std::copy(boxes.cell.begin(), boxes.cell.begin() + boxes.unplaced, parent.cell.begin());
+            Rows(boxes, parent);
             std::copy(slot->tail.begin(), slot->tail.begin() + boxes.unplaced, parent.tail.begin());
             parent.match = slot->match;
             parent.hopeless = Hopeless(parent.match);
@@ -441,22 +447,25 @@ Bound RemainingBounds::AfterBoxMove(const Parent& parent, const Cells& cells,
     return Visited(bound, walks, q);
 }
 
-Bound RemainingBounds::Walked(const std::uint16_t* cell, const std::uint32_t* tail, int boxes,
+Bound RemainingBounds::Walked(const std::uint16_t* row, const std::uint16_t* tail, int boxes,
                               int player, Bound match) const {
     if (Hopeless(match)) return match;
     std::uint32_t tour = 0;
-    // The unplaced boxes the player is not in, each entered by a step.
+    // The unplaced boxes the player is not in, each entered by a step; he
+    // is in a box where his walk to it is 0.
     auto entries = static_cast<std::uint32_t>(boxes);
     if (boxes > kExactTour) {
         for (int j = 0; j < boxes; ++j) {
-            tour = std::max<std::uint32_t>(tour, Walk(cell[j], player) + 1u);
-            entries -= cell[j] == player ? 1 : 0;
+            const std::uint32_t walk = WalkOnRow(row[j], player);
+            tour = std::max<std::uint32_t>(tour, walk + 1u);
+            entries -= walk == 0 ? 1 : 0;
         }
     } else if (boxes > 0) {
         tour = kFar;
         for (int j = 0; j < boxes; ++j) {
-            tour = std::min(tour, Walk(cell[j], player) + tail[j]);
-            entries -= cell[j] == player ? 1 : 0;
+            const std::uint32_t walk = WalkOnRow(row[j], player);
+            tour = std::min<std::uint32_t>(tour, walk + tail[j]);
+            entries -= walk == 0 ? 1 : 0;
         }
     }
     const std::uint32_t moves = std::max<std::uint32_t>(tour, match.boxMoves + entries);
@@ -484,7 +493,7 @@ Bound RemainingBounds::Moved(const Parent& parent, const Cells& cells, const std
         // Read where it is kept: a parent's copy would cost more than the walk.
         if (const Memo::Known* known = KnownOf(placing, *memo); known != nullptr) {
             return known->hopeless ? Bound{kNoSolution, kNoSolution}
-                                   : Walked(known->cell.data(), known->tail.data(), known->boxes, q,
+                                   : Walked(known->row.data(), known->tail.data(), known->boxes, q,
                                             known->match);
         }
     }

@@ -116,10 +116,13 @@ class RemainingBounds {
     struct Parent {
         Placing placing = kNoPlacing;  // of the position prepared, where a memo was given
         int boxes = 0;
-        std::array<std::uint16_t, kMaxBoxes> cell;
-        std::array<std::uint32_t, kMaxBoxes> tail;  // the walk on from that box, + 1
-        Bound match;                                // h_box
-        std::uint32_t sides = 0;  // h_match, which moves of marked large boxes keep
+        // Of each unplaced box: its row of walk_, which Walked reads by the
+        // player's cell, and the walk on from the box, + 1. A region has
+        // fewer than 2500 cells, so a walk through six boxes fits 16 bits.
+        std::array<std::uint16_t, kMaxBoxes> row;
+        std::array<std::uint16_t, kMaxBoxes> tail;
+        Bound match;              // h_box
+        std::uint16_t sides = 0;  // h_match, which moves of marked large boxes keep
         bool hopeless = false;
         LargeVisits::Walks visits;  // h_visit's walks
     };
@@ -151,18 +154,19 @@ class RemainingBounds {
         static constexpr std::size_t kSlots = std::size_t{1} << 12;  // at most
         struct Slot {
             Signature signature{};
-            std::array<std::uint32_t, kExactTour> tail{};
+            std::array<std::uint16_t, kExactTour> tail{};
             Bound match;
         };
         std::vector<Slot> slots_;  // taken at the first use
         // All that a parent holds, by the placing of the marked boxes,
         // for up to kExactTour unplaced ones; one line each.
+        // Packed to 48 bytes: the memo holds as many more lines for its bytes.
         struct Known {
             Placing placing = kNoPlacing;
-            std::array<std::uint32_t, kExactTour> tail{};
-            std::array<std::uint16_t, kExactTour> cell{};
+            std::array<std::uint16_t, kExactTour> tail{};
+            std::array<std::uint16_t, kExactTour> row{};
             Bound match;
-            std::uint32_t sides = 0;
+            std::uint16_t sides = 0;
             std::uint8_t boxes = 0;
             bool hopeless = false;
         };
@@ -206,6 +210,8 @@ class RemainingBounds {
     template <typename SideAt>
     bool Gather(const Cells& cells, const SideAt& sideAt, Marked& boxes) const;
     void Tails(const Marked& boxes, Parent& parent) const;
+    // The unplaced boxes' rows of walk_, into the parent.
+    void Rows(const Marked& boxes, Parent& parent) const;
     // Tails and the matching, through the memo where there is one.
     void Evaluate(const Marked& boxes, Parent& parent, Memo* memo) const;
     // c(s, L) of each box, by the large boxes' open side.
@@ -215,9 +221,9 @@ class RemainingBounds {
     static constexpr int kTriedOutright = 5;
     std::uint32_t Match(const Marked& boxes) const;
     std::uint32_t Cost(const Marked& boxes, int i, int large) const;
-    std::uint16_t Walk(int boxCell, int cell) const {
-        return walk_[static_cast<std::size_t>(rowOf_[boxCell]) * cells_ +
-                     static_cast<std::size_t>(cell)];
+    std::uint16_t Walk(int boxCell, int cell) const { return WalkOnRow(rowOf_[boxCell], cell); }
+    std::uint16_t WalkOnRow(int row, int cell) const {
+        return walk_[static_cast<std::size_t>(row) * cells_ + static_cast<std::size_t>(cell)];
     }
     Bound Combine(std::uint32_t tour, std::uint32_t match) const;
     Placing PlacingOf(const Cells& cells) const;
@@ -232,11 +238,11 @@ class RemainingBounds {
     // h_box from h_match and the cells of the position.
     Bound Met(const Cells& cells, std::uint32_t sides) const;
     // h_tour and h_entries with the player on `player`, from the unplaced
-    // boxes' cells and walks on, and the rest from h_box.
-    Bound Walked(const std::uint16_t* cell, const std::uint32_t* tail, int boxes, int player,
+    // boxes' rows of walk_ and walks on, and the rest from h_box.
+    Bound Walked(const std::uint16_t* row, const std::uint16_t* tail, int boxes, int player,
                  Bound match) const;
     Bound Walked(const Parent& parent, int player, Bound match) const {
-        return Walked(parent.cell.data(), parent.tail.data(), parent.boxes, player, match);
+        return Walked(parent.row.data(), parent.tail.data(), parent.boxes, player, match);
     }
     // AfterBoxMove but for h_visit.
     Bound Moved(const Parent& parent, const Cells& cells, const std::uint8_t* content, int tag,
