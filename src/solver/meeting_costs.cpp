@@ -45,6 +45,9 @@ void LargeWalks(const Region& region, int kind, int from, std::vector<std::uint1
     }
 }
 
+// The assignments of n boxes to m large boxes that AssignEach tries.
+MeetingCosts::Maps AllowedMaps(const MeetingCosts::Across& across, int n, int m);
+
 }  // namespace
 
 MeetingCosts::MeetingCosts(const Region& region, const Layout& layout)
@@ -106,6 +109,7 @@ MeetingCosts::MeetingCosts(const Region& region, const Layout& layout)
             across_[i] |= largeSide_[j] != smallSide_[i] ? 1u << j : 0;
         }
     }
+    if (smalls <= larges) maps_ = AllowedMaps(across_, smalls, larges);
     active_ = true;
 }
 
@@ -278,7 +282,7 @@ std::uint32_t Assign(const Costs& cost, std::uint32_t rows, std::uint32_t column
 }
 
 // The most large boxes AssignEach is used for.
-constexpr int kAssignedEach = 4;
+constexpr int kAssignedEach = MeetingCosts::kTriedEach;
 constexpr int kDepthFirst = 5;
 using Across = MeetingCosts::Across;
 using Floors = std::array<std::uint32_t, MeetingCosts::kMaxLarge + 1>;
@@ -342,30 +346,58 @@ template <int I>
 // less than taking the sides apart; across[i]: the large boxes of another
 // side than box i's. Sums are taken in 64 bits, where a pair never
 // possible or a second box across costs more than any four finite costs.
-std::uint32_t AssignEach(const Costs& cost, const Across& across, int n, int m) {
-    constexpr std::uint64_t kOut = std::uint64_t{1} << 40;
-    const Injections& maps = kInjections[n][m];
-    std::uint64_t best = kOut;
-    for (int k = 0; k < maps.count; ++k) {
-        std::uint64_t sum = 0;
-        std::uint32_t crossing = 0;
-        for (int i = 0; i < n; ++i) {
-            const int j = maps.to[k][i];
-            const std::uint32_t x = cost[i][j];
-            sum += x == MeetingCosts::kNever ? kOut : x;
-            crossing += across[i] >> j & 1;
-        }
-        best = std::min(best, sum + (crossing > 1 ? kOut : 0));
+// The maps that take at most one box across, of the boxes' count N: the
+// loop over the boxes unrolls. A pair never possible costs more than any
+// four finite costs (each at most 254) together.
+template <int N>
+std::uint32_t AssignEachOf(const Costs& cost, const MeetingCosts::Maps& maps, int m) {
+    constexpr std::uint32_t kOut = std::uint32_t{1} << 20;
+    std::array<std::array<std::uint32_t, kAssignedEach>, N> x;
+    for (int i = 0; i < N; ++i) {
+        for (int j = 0; j < m; ++j) x[i][j] = std::min(cost[i][j], kOut);
     }
-    return best >= kOut ? MeetingCosts::kNever : static_cast<std::uint32_t>(best);
+    std::uint32_t best = kOut;
+    for (int k = 0; k < maps.count; ++k) {
+        std::uint32_t sum = 0;
+        for (int i = 0; i < N; ++i) sum += x[i][maps.to[k][i]];
+        best = std::min(best, sum);
+    }
+    return best >= kOut ? MeetingCosts::kNever : best;
+}
+
+std::uint32_t AssignEach(const Costs& cost, const MeetingCosts::Maps& maps, int n, int m) {
+    switch (n) {
+        case 1:
+            return AssignEachOf<1>(cost, maps, m);
+        case 2:
+            return AssignEachOf<2>(cost, maps, m);
+        case 3:
+            return AssignEachOf<3>(cost, maps, m);
+        default:
+            return AssignEachOf<kAssignedEach>(cost, maps, m);
+    }
+}
+
+// The maps of kInjections that take at most one box across.
+MeetingCosts::Maps AllowedMaps(const Across& across, int n, int m) {
+    MeetingCosts::Maps allowed;
+    if (n == 0 || m > kAssignedEach) return allowed;
+    const Injections& maps = kInjections[n][m];
+    for (int k = 0; k < maps.count; ++k) {
+        int crossing = 0;
+        for (int i = 0; i < n; ++i) crossing += across[i] >> maps.to[k][i] & 1;
+        if (crossing <= 1) allowed.to[allowed.count++] = maps.to[k];
+    }
+    return allowed;
 }
 
 // Box by box, for up to kDepthFirst large boxes: every assignment of up
 // to kAssignedEach, and depth first above.
 [[gnu::always_inline]] inline std::uint32_t AssignByBoxes(const Costs& cost, const Across& across,
-                                                          int n, int m) {
+                                                          const MeetingCosts::Maps& maps, int n,
+                                                          int m) {
     if (n == 0) return 0;
-    if (m <= kAssignedEach) return AssignEach(cost, across, n, m);
+    if (m <= kAssignedEach) return AssignEach(cost, maps, n, m);
     Floors floor{};
     for (int i = n; i-- > 0;) {
         const std::uint32_t least = *std::min_element(cost[i].begin(), cost[i].begin() + m);
@@ -390,13 +422,13 @@ std::uint32_t MeetingCosts::CheapestAssignment(const Costs& cost, const Sides& s
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < m; ++j) across[i] |= largeSide[j] != smallSide[i] ? 1u << j : 0;
     }
-    return CheapestAssignment(cost, smallSide, largeSide, across, n, m);
+    return CheapestAssignment(cost, smallSide, largeSide, across, AllowedMaps(across, n, m), n, m);
 }
 
 std::uint32_t MeetingCosts::CheapestAssignment(const Costs& cost, const Sides& smallSide,
-                                               const Sides& largeSide, const Across& across, int n,
-                                               int m) {
-    if (m <= kDepthFirst) return AssignByBoxes(cost, across, n, m);
+                                               const Sides& largeSide, const Across& across,
+                                               const Maps& maps, int n, int m) {
+    if (m <= kDepthFirst) return AssignByBoxes(cost, across, maps, n, m);
     std::array<std::uint32_t, 4> rows{};
     std::array<std::uint32_t, 4> columns{};
     for (int i = 0; i < n; ++i) rows[smallSide[i]] |= 1u << i;
@@ -501,7 +533,7 @@ std::uint32_t MeetingCosts::Match(const Cells& cells) const {
         chosen |= j < 0 ? 0 : 1u << j;
     }
     if (cheapest < kNever && kOnes[chosen] == n) return cheapest;
-    return CheapestAssignment(cost, smallSide_, largeSide_, across_, n, m);
+    return CheapestAssignment(cost, smallSide_, largeSide_, across_, maps_, n, m);
 }
 
 }  // namespace kelvarin::solver

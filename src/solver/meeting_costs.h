@@ -72,11 +72,21 @@ class MeetingCosts {
     // across[i]: the large boxes of another side than box i's, as bits.
     using Across = std::array<std::uint32_t, kMaxLarge>;
 
+    // The most large boxes whose assignments are each tried.
+    static constexpr int kTriedEach = 4;
+    // The one-to-one maps of n boxes to m <= kTriedEach large boxes that
+    // take at most one box across: the large box of each box.
+    struct Maps {
+        std::array<std::array<std::uint8_t, kTriedEach>, 24> to{};
+        int count = 0;
+    };
+
   private:
-    // CheapestAssignment, with the large boxes across from each box given.
+    // CheapestAssignment, with the large boxes across from each box given,
+    // and for m <= kTriedEach the maps that take at most one across.
     static std::uint32_t CheapestAssignment(const Costs& cost, const Sides& smallSide,
-                                            const Sides& largeSide, const Across& across, int n,
-                                            int m);
+                                            const Sides& largeSide, const Across& across,
+                                            const Maps& maps, int n, int m);
     void Fill(const Region& region, int small, int large);
 
     const Layout& layout_;
@@ -109,7 +119,8 @@ class MeetingCosts {
     std::array<int, kMaxLarge> largeMode_{};                   // of a small box in large box j
     std::array<const std::int32_t*, kMaxLarge> largeDigit_{};  // by cell
     std::array<std::size_t, kMaxLarge> largeDigits_{};
-    Across across_{};                                                     // of each box i
+    Across across_{};  // of each box i
+    Maps maps_;        // which depend on the sides alone
     std::array<std::array<std::size_t, kMaxLarge>, kMaxLarge> offset_{};  // of i and j's table
 };
 
