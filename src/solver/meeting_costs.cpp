@@ -473,13 +473,7 @@ std::uint32_t MeetingCosts::Match(const Cells& cells) const {
     const int m = larges_;
     if (n > m) return kNever;
     Costs cost;
-    // Each box at its cheapest large box of its own side, but the one that
-    // gains the most at its cheapest across: where no two share a large
-    // box, nothing is cheaper.
-    std::array<int, kMaxLarge> own{};
-    std::array<int, kMaxLarge> any{};
-    std::array<std::uint32_t, kMaxLarge> saved{};  // by going to any[i], not own[i]
-    std::array<std::size_t, kMaxLarge> column{};   // the large box's digit
+    std::array<std::size_t, kMaxLarge> column;  // the large box's digit
     for (int j = 0; j < m; ++j) {
         column[j] = static_cast<std::size_t>(largeDigit_[j][cells[firstLarge_ + j]]);
     }
@@ -494,15 +488,34 @@ std::uint32_t MeetingCosts::Match(const Cells& cells) const {
             mode = largeMode_[j];
         }
         const std::size_t row = static_cast<std::size_t>(mode) * cells_ + cell;
+        for (int j = 0; j < m; ++j) {
+            const std::uint8_t c = costs[offset_[i][j] + row * largeDigits_[j] + column[j]];
+            cost[i][j] = j == holder ? 0 : c == kNeverByte ? kNever : c;
+        }
+    }
+    // Few large boxes have few assignments: trying each costs less than
+    // looking for a shortcut first.
+    if (m <= kTriedEach) return AssignByBoxes(cost, across_, maps_, n, m);
+    return Cheapest(cost);
+}
+
+// Each box at its cheapest large box of its own side, but the one that
+// gains the most at its cheapest across: where no two share a large box,
+// nothing is cheaper.
+std::uint32_t MeetingCosts::Cheapest(const Costs& cost) const {
+    const int n = smalls_;
+    const int m = larges_;
+    std::array<int, kMaxLarge> own;
+    std::array<int, kMaxLarge> any;
+    std::array<std::uint32_t, kMaxLarge> saved;  // by going to any[i], not own[i]
+    for (int i = 0; i < n; ++i) {
         // The first cheapest of all, and of its own side.
         int anyAt = 0;
         int ownAt = -1;
         std::uint32_t anyCost = kNever;
         std::uint32_t ownCost = kNever;
         for (int j = 0; j < m; ++j) {
-            const std::uint8_t c = costs[offset_[i][j] + row * largeDigits_[j] + column[j]];
-            const std::uint32_t x = j == holder ? 0 : c == kNeverByte ? kNever : c;
-            cost[i][j] = x;
+            const std::uint32_t x = cost[i][j];
             if (x < anyCost) {
                 anyCost = x;
                 anyAt = j;

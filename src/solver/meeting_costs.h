@@ -88,6 +88,8 @@ class MeetingCosts {
                                             const Sides& largeSide, const Across& across,
                                             const Maps& maps, int n, int m);
     void Fill(const Region& region, int small, int large);
+    // Match's assignment of more than kTriedEach large boxes.
+    std::uint32_t Cheapest(const Costs& cost) const;
 
     const Layout& layout_;
     std::size_t cells_ = 0;
