@@ -198,101 +198,44 @@ std::uint32_t RemainingBounds::Cost(const Marked& boxes, int i, int large) const
     return steps == kNoSolution ? kFar : steps + 1u;
 }
 
-// Whether the boxes can end in the large boxes, side by side, with at most
-// one of them in a large box of another side (see bounds.h), each where its
-// cost is finite. By Hall's condition they can, but for that one box, where
-// no set of sides is all that more boxes can end in than it has large boxes.
-bool RemainingBounds::Placeable(const Marked& boxes, const SideCosts& costs) const {
-    std::array<int, 16> ending{};  // the boxes by the set of sides they may end in
-    std::array<int, kMaxBoxes> sides{};
-    for (int i = 0; i < boxes.count; ++i) {
-        const int own = boxes.side[i];
-        if (targets_[own] > 0 && costs[i][own] < kFar) sides[i] = 1 << own;
-        ++ending[sides[i]];
-    }
-    // The boxes that can end nowhere but within each set of sides.
-    std::array<int, 16> within = ending;
-    for (int large = 0; large < 4; ++large) {
-        for (int set = 0; set < 16; ++set) {
-            if ((set >> large & 1) != 0) within[set] += within[set ^ (1 << large)];
-        }
-    }
-    const auto fits = [&](int crosser, int large) {
-        for (int set = 0; set < 16; ++set) {
-            int room = 0;
-            for (int side = 0; side < 4; ++side) room += (set >> side & 1) * targets_[side];
-            room -= crosser >= 0 && (set >> large & 1) != 0 ? 1 : 0;
-            const int left = crosser >= 0 && (sides[crosser] & ~set) == 0 ? 1 : 0;
-            if (within[set] - left > room) return false;
-        }
-        return true;
-    };
-    if (fits(-1, 0)) return true;
-    // A box that can end in no large box of its own side is the one across.
-    if (ending[0] > 1) return false;
-    for (int i = 0; i < boxes.count; ++i) {
-        if (ending[0] == 1 && sides[i] != 0) continue;
-        for (int large = 0; large < 4; ++large) {
-            if (targets_[large] == 0 || costs[i][large] >= kFar) continue;
-            if (fits(i, large)) return true;
-        }
-    }
-    return false;
-}
-
 // The cheapest one-to-one assignment of the boxes to the marked large
-// boxes with at most one box in a large box of another side, tried depth
-// first with the large boxes grouped by open side.
+// boxes with at most one box in a large box of another side: every box at
+// its own side, or one box i across to a side L and the rest at theirs.
+// Either fits where no side is left with more boxes than large boxes, and
+// costs the sum of its boxes' costs, each where it is finite.
 std::uint32_t RemainingBounds::Match(const Marked& boxes) const {
-    std::array<int, 4> left = targets_;
-    // Each box at its cheapest side first: where that fits the large boxes
-    // of each side, nothing is cheaper.
-    std::uint32_t cheapest = 0;
-    int crossing = 0;
-    std::array<int, 4> wanted{};
-    // Each read several times below.
-    SideCosts costs;
+    std::array<int, 4> over{};  // the boxes of each side beyond its large boxes
+    for (int side = 0; side < 4; ++side) over[side] = -targets_[side];
+    std::array<std::uint32_t, kMaxBoxes> own;
+    std::uint32_t sum = 0;  // of the finite costs at the boxes' own sides
+    int stuck = 0;          // boxes that cannot end at their own side
     for (int i = 0; i < boxes.count; ++i) {
-        for (int large = 0; large < 4; ++large) costs[i][large] = Cost(boxes, i, large);
+        const int side = boxes.side[i];
+        ++over[side];
+        own[i] = Cost(boxes, i, side);
+        if (own[i] >= kFar) {
+            ++stuck;
+        } else {
+            sum += own[i];
+        }
     }
+    int crowded = 0;  // the sides with more boxes than large boxes, as bits
+    for (int side = 0; side < 4; ++side) crowded |= over[side] > 0 ? 1 << side : 0;
+    std::uint32_t best = stuck == 0 && crowded == 0 ? sum : kFar;
+    if (stuck > 1) return best;
     for (int i = 0; i < boxes.count; ++i) {
-        std::uint32_t least = kFar;
-        int side = 0;
+        const int side = boxes.side[i];
+        // Box i across must leave its side fitting and every other box able
+        // to end at its own.
+        if ((crowded & ~(1 << side)) != 0 || over[side] > 1 || (stuck == 1 && own[i] < kFar))
+            continue;
+        const std::uint32_t rest = own[i] < kFar ? sum - own[i] : sum;
         for (int large = 0; large < 4; ++large) {
-            const std::uint32_t cost = costs[i][large];
-            if (targets_[large] > 0 && cost < least) {
-                least = cost;
-                side = large;
-            }
+            if (large == side || over[large] >= 0) continue;
+            const std::uint32_t cost = Cost(boxes, i, large);
+            if (cost < kFar) best = std::min(best, rest + cost);
         }
-        if (least == kFar) return kFar;
-        cheapest += least;
-        crossing += side != boxes.side[i] ? 1 : 0;
-        ++wanted[side];
     }
-    bool fits = crossing <= 1;
-    for (int large = 0; large < 4; ++large) fits = fits && wanted[large] <= targets_[large];
-    if (fits) return cheapest;
-    // Few boxes have few assignments, and the search below finds none as
-    // soon as Hall's condition would; with more it may take long to.
-    if (boxes.count > kTriedOutright && !Placeable(boxes, costs)) return kFar;
-    std::uint32_t best = kFar;
-    auto assign = [&](auto& self, int i, std::uint32_t sum, bool crossed) -> void {
-        if (sum >= best) return;
-        if (i == boxes.count) {
-            best = sum;
-            return;
-        }
-        for (int large = 0; large < 4; ++large) {
-            const std::uint32_t cost = costs[i][large];
-            const bool cross = large != boxes.side[i];
-            if (left[large] == 0 || cost == kFar || (cross && crossed)) continue;
-            --left[large];
-            self(self, i + 1, sum + cost, crossed || cross);
-            ++left[large];
-        }
-    };
-    assign(assign, 0, 0, false);
     return best;
 }
 

@@ -63,9 +63,10 @@ constexpr bool Hopeless(Bound bound) { return bound.moves == kNoSolution; }
 // at most one marked small box stands in a marked large box of another
 // side, the one the player is in; a solved position too. So the box moves
 // are at least the cheapest assignment that takes at most one box to a
-// large box of another side, and none proves no solution (by Hall's
-// condition, first: a set of sides that more boxes can end in, but for one
-// box, than it has large boxes). Which pairs are across does not depend on
+// large box of another side, and none proves no solution. As c depends on
+// the large box's side alone, that is every box at its own side or one
+// box across, whichever is cheapest of those that leave no side with more
+// boxes than large boxes. Which pairs are across does not depend on
 // the position, so an assignment of a child is one of its parent's too,
 // and the consistency below holds for this assignment as for any.
 //
@@ -214,11 +215,6 @@ class RemainingBounds {
     void Rows(const Marked& boxes, Parent& parent) const;
     // Tails and the matching, through the memo where there is one.
     void Evaluate(const Marked& boxes, Parent& parent, Memo* memo) const;
-    // c(s, L) of each box, by the large boxes' open side.
-    using SideCosts = std::array<std::array<std::uint32_t, 4>, kMaxBoxes>;
-    bool Placeable(const Marked& boxes, const SideCosts& costs) const;
-    // The most boxes h_match tries every assignment of without Placeable.
-    static constexpr int kTriedOutright = 5;
     std::uint32_t Match(const Marked& boxes) const;
     std::uint32_t Cost(const Marked& boxes, int i, int large) const;
     std::uint16_t Walk(int boxCell, int cell) const { return WalkOnRow(rowOf_[boxCell], cell); }
