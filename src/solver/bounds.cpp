@@ -178,12 +178,32 @@ void RemainingBounds::Tails(const Marked& boxes, Parent& parent) const {
     }
     std::array<std::array<std::uint32_t, kExactTour>, kExactTour> walk;
     for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) walk[i][j] = Walk(boxes.cell[i], boxes.cell[j]);
+        for (int j = 0; j < n; ++j) walk[i][j] = WalkOnRow(parent.row[i], boxes.cell[j]);
+    }
+    const auto set = [&](int j, std::uint32_t through) {
+        parent.tail[j] = static_cast<std::uint16_t>(through + 1);
+    };
+    // Up to three boxes, the walks through the set are written out: the
+    // last leg into j after the one into the other box, as the sets' walks
+    // below would find them.
+    if (n <= 3) {
+        if (n == 1) set(0, 0);
+        if (n == 2) {
+            set(0, walk[1][0]);
+            set(1, walk[0][1]);
+        }
+        if (n == 3) {
+            for (int j = 0; j < 3; ++j) {
+                const int a = j == 0 ? 1 : 0;
+                const int b = j == 2 ? 1 : 2;
+                set(j, std::min(walk[b][a] + walk[a][j], walk[a][b] + walk[b][j]));
+            }
+        }
+        return;
     }
     std::array<std::array<std::uint32_t, kExactTour>, 1 << kExactTour> best;
     ShortestWalksThroughSets(n, walk, best);
-    for (int j = 0; j < n; ++j)
-        parent.tail[j] = static_cast<std::uint16_t>(best[(1 << n) - 1][j] + 1);
+    for (int j = 0; j < n; ++j) set(j, best[(1 << n) - 1][j]);
 }
 
 void RemainingBounds::Rows(const Marked& boxes, Parent& parent) const {
@@ -269,8 +289,10 @@ bool RemainingBounds::Recall(Placing placing, Memo& memo, Parent& parent) const 
     const Memo::Known& known = *found;
     parent.placing = placing;
     parent.boxes = known.boxes;
-    std::copy(known.row.begin(), known.row.begin() + known.boxes, parent.row.begin());
-    std::copy(known.tail.begin(), known.tail.begin() + known.boxes, parent.tail.begin());
+    // All of a line, a copy of known length: cheaper than a call to copy
+    // only its boxes.
+    std::copy(known.row.begin(), known.row.end(), parent.row.begin());
+    std::copy(known.tail.begin(), known.tail.end(), parent.tail.begin());
     parent.match = known.match;
     parent.sides = known.sides;
     parent.hopeless = known.hopeless;
