@@ -310,8 +310,10 @@ void RemainingBounds::Remember(const Parent& parent, Memo& memo) const {
                     });
     known.placing = parent.placing;
     known.boxes = static_cast<std::uint8_t>(boxes);
-    std::copy(parent.row.begin(), parent.row.begin() + boxes, known.row.begin());
-    std::copy(parent.tail.begin(), parent.tail.begin() + boxes, known.tail.begin());
+    // A line's length whatever the boxes, as bytes: beyond the boxes the
+    // parent's entries are unset, and are never read back.
+    std::memcpy(known.row.data(), parent.row.data(), sizeof(known.row));
+    std::memcpy(known.tail.data(), parent.tail.data(), sizeof(known.tail));
     known.match = parent.match;
     known.sides = parent.sides;
     known.hopeless = parent.hopeless;
@@ -334,7 +336,7 @@ void RemainingBounds::Evaluate(const Marked& boxes, Parent& parent, Memo* memo) 
         if (WordsOf(slot->signature) == words) {
             parent.boxes = boxes.unplaced;
             Rows(boxes, parent);
-            std::copy(slot->tail.begin(), slot->tail.begin() + boxes.unplaced, parent.tail.begin());
+            std::copy(slot->tail.begin(), slot->tail.end(), parent.tail.begin());
             parent.match = slot->match;
             parent.hopeless = Hopeless(parent.match);
             return;
@@ -350,7 +352,7 @@ void RemainingBounds::Evaluate(const Marked& boxes, Parent& parent, Memo* memo) 
                             return held.signature[0] == 0 ? 0 : MemoHash(WordsOf(held.signature));
                         });
         slot.signature = boxes.signature;
-        std::copy(parent.tail.begin(), parent.tail.begin() + boxes.unplaced, slot.tail.begin());
+        std::memcpy(slot.tail.data(), parent.tail.data(), sizeof(slot.tail));
         slot.match = parent.match;
     }
 }
