@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "model/move_kind.h"
 #include "solver/bounds.h"
@@ -61,6 +63,7 @@ class PositionMoves {
             addend_[f] = static_cast<std::uint8_t>(
                 IsSmallKind(kind) ? BoxKeyOfKind(kind) : BoxKeyOfKind(kind) * kBoxKeys);
         }
+        SetUpWeights(region.Size());
     }
 
     Key Start() const {
@@ -210,9 +213,8 @@ class PositionMoves {
                     childCells = &moved;
                     moved[0] = static_cast<std::uint16_t>(q);
                     const Fields changed = MoveBox(moved, kind, p, q);
-                    child.key = ranked_ ? Encode(moved)
-                                        : Moved(key, cells, moved, changed) - static_cast<Key>(p) +
-                                              static_cast<Key>(q);
+                    child.key = Moved(key, cells, moved, changed) - static_cast<Key>(p) +
+                                static_cast<Key>(q);
                     child.boxMove = true;
                     break;
                 }
@@ -230,13 +232,12 @@ class PositionMoves {
                     moved[0] = static_cast<std::uint16_t>(q);
                     const Fields large =
                         MoveBox(moved, KindOfBoxKey(LargeKeyOf(from), false), p, q);
-                    child.key = key - static_cast<Key>(p) + static_cast<Key>(q);
-                    if (!ranked_) child.key = Moved(child.key, cells, moved, large);
+                    child.key =
+                        Moved(key, cells, moved, large) - static_cast<Key>(p) + static_cast<Key>(q);
                     if (small >= 0) {
                         const Fields inside = MoveBox(moved, small, p, q);
-                        if (!ranked_) child.key = Moved(child.key, cells, moved, inside);
+                        child.key = Moved(child.key, cells, moved, inside);
                     }
-                    if (ranked_) child.key = Encode(moved);
                     child.boxMove = true;
                     break;
                 }
@@ -274,24 +275,46 @@ class PositionMoves {
     }
 
     // The key of `after`, which differs from `before`, whose key is `key`,
-    // in the cells of the fields `changed` alone (the digits being
-    // unranked): each digit weighs the product of the radices below it.
+    // in the cells of the fields `changed` alone: a box move, ranked or
+    // not, costs a look-up per field it changed.
     Key Moved(Key key, const Cells& before, const Cells& after, Fields changed) const {
         for (int f = changed.first; f <= changed.second; ++f) {
-            key += (static_cast<Key>(digitOf_[f][after[f]]) -
-                    static_cast<Key>(digitOf_[f][before[f]])) *
-                   place_[f];
+            key += weightOf_[f][after[f]] - weightOf_[f][before[f]];
         }
         return key;
     }
 
     Key Encode(const Cells& cells) const {
-        if (ranked_) return EncodeRanked(cells);
-        Key key = 0;
-        for (int f = fields_ - 1; f > 0; --f) {
-            key = key * radix_[f] + static_cast<Key>(digitOf_[f][cells[f]]);
+        Key key = cells[0];
+        for (int f = 1; f < fields_; ++f) key += weightOf_[f][cells[f]];
+        return key;
+    }
+
+    // A key is the sum of what each field's box adds for the cell it stands
+    // on: its digit times the product of the radices below, or where the
+    // kind's boxes are ranked as a set, d_1 < ... < d_k the digits of their
+    // cells, C(d_i, i) times that of the set's first field. The rank is a
+    // sum of one term per box, so a table per field gives it too.
+    void SetUpWeights(int cells) {
+        weights_.assign(static_cast<std::size_t>(fields_) * static_cast<std::size_t>(cells), 0);
+        for (int f = 1; f < fields_; ++f) {
+            int first = f;
+            while (layout_.setSize[first] == 0) --first;
+            const int size = layout_.setSize[first];
+            const auto& digits = layout_.digitOfCell[layout_.kindOf[f]];
+            const auto n = static_cast<std::size_t>(kindCells_[f]);
+            Key* weight = weights_.data() + static_cast<std::size_t>(f) * cells;
+            for (int cell = 0; cell < cells; ++cell) {
+                const std::int32_t d = digits[static_cast<std::size_t>(cell)];
+                if (d < 0) continue;
+                const Key digit =
+                    size > 1 ? static_cast<Key>(layout_.choose[first][(f - first + 1) * n +
+                                                                      static_cast<std::size_t>(d)])
+                             : static_cast<Key>(d);
+                weight[cell] = digit * place_[first];
+            }
+            weightOf_[f] = weight;
         }
-        return key * radix_[0] + cells[0];
     }
 
     void Decode(Key key, Cells& cells) const {
@@ -323,28 +346,6 @@ class PositionMoves {
         }
     }
 
-    // Where the boxes of a kind are ranked as a set: the digits of their
-    // cells, d_1 < ... < d_k, have the rank C(d_1, 1) + ... + C(d_k, k).
-    Key EncodeRanked(const Cells& cells) const {
-        Key key = 0;
-        for (int f = fields_ - 1; f > 0; --f) {
-            const int size = setSize_[f];
-            if (size == 0) continue;
-            std::uint64_t digit = static_cast<std::uint64_t>(digitOf_[f][cells[f]]);
-            if (size > 1) {
-                const int n = kindCells_[f];
-                digit = 0;
-                for (int i = 0; i < size; ++i) {
-                    digit +=
-                        choose_[f]
-                               [static_cast<std::size_t>((i + 1) * n + digitOf_[f][cells[f + i]])];
-                }
-            }
-            key = key * radix_[f] + static_cast<Key>(digit);
-        }
-        return key * radix_[0] + cells[0];
-    }
-
     void DecodeRanked(Key key, Cells& cells) const {
         Key rest = Quotient(key, 0);
         cells[0] = static_cast<std::uint16_t>(key - rest * radix_[0]);
@@ -358,9 +359,15 @@ class PositionMoves {
                 cells[f] = cellOf_[f][digit];
                 continue;
             }
+            const int n = kindCells_[f];
+            if (size == 2) {
+                const int d = LastPair(choose_[f] + static_cast<std::size_t>(2 * n), n, digit);
+                cells[f + 1] = cellOf_[f][d];
+                cells[f] = cellOf_[f][digit - choose_[f][static_cast<std::size_t>(2 * n + d)]];
+                continue;
+            }
             // The largest d with C(d, i) within what is left, from the last box down,
             // each below the one found before it.
-            const int n = kindCells_[f];
             int above = n;
             for (int i = size; i > 1; --i) {
                 const std::uint64_t* column = choose_[f] + static_cast<std::size_t>(i * n);
@@ -371,6 +378,17 @@ class PositionMoves {
             }
             cells[f] = cellOf_[f][digit];  // C(d, 1) = d
         }
+    }
+
+    // The last d in [1, n) with C(d, 2) = d (d - 1) / 2 <= value, from the
+    // root of 2 value + 1/4, which a double gives to within one for the
+    // values of ranked sets (below 2^32), then made exact on the column.
+    static int LastPair(const std::uint64_t* column, int n, std::uint64_t value) {
+        int d = static_cast<int>(0.5 + std::sqrt(2.0 * static_cast<double>(value) + 0.25));
+        d = std::clamp(d, 1, n - 1);
+        if (column[d] > value) --d;
+        if (d + 1 < n && column[d + 1] <= value) ++d;
+        return d;
     }
 
     // The last d in [low, high) with column[d] <= value, where column[low]
@@ -424,6 +442,8 @@ class PositionMoves {
     std::array<std::uint8_t, kMaxFields> setSize_{};  // as Layout::setSize
     std::array<const std::uint64_t*, kMaxFields> choose_{};
     std::array<int, kMaxFields> kindCells_{};
+    std::vector<Key> weights_;                       // a row of cells per field
+    std::array<const Key*, kMaxFields> weightOf_{};  // each box field's row
 };
 
 }  // namespace kelvarin::solver

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -17,8 +18,10 @@
 #include "model/completion.h"
 #include "model/solution_text.h"
 #include "puzzles/puzzle_file.h"
+#include "solver/dead_boxes.h"
 #include "solver/layout.h"
 #include "solver/plain_search.h"
+#include "solver/position_moves.h"
 #include "solver/region.h"
 #include "solver_reference.h"
 #include "solver_rooms.h"
@@ -65,6 +68,10 @@ const std::vector<Fixture> kFixtures{
     {"IdenticalBoxesAsSets",
      "##########\n#--------#\n#-eeee---#\n#--------#\n#-H@C----#\n#--------#\n#-aaaa---#\n"
      "#--------#\n##########\n"},
+    // Pairs of identical boxes, ranked as sets of two.
+    {"IdenticalPairsAsSets",
+     "#########\n#-------#\n#-ee-ff-#\n#-------#\n#-H@C---#\n#-------#\n#-aa-bb-#\n#-c-----#\n"
+     "#########\n"},
     {"OpenToTheFloorWideKeys", "---\nH@C\n---\n-----\ne-f-g-h\n\ne-f-g-h\n\ne-f-g-h\n"},
     // The marked small box opens onto its target, so the player never gets in.
     {"UnsolvableBoxFacingAway", "#####\n#@EA#\n#---#\n#####\n"},
@@ -229,6 +236,52 @@ TEST(Solver, WideFixturesNeedWideKeys) {
     EXPECT_TRUE(layout.ranked);
     EXPECT_LT(layout.keyBits, 60);
     EXPECT_GT(keyBits("---\nH@C\n---\n-----\ne-f-g-h\n\ne-f-g-h\n\ne-f-g-h\n"), 128);
+}
+
+// Every child's key, made from its parent's by the digits the move changed,
+// decodes to the child's cells and undoes to the parent's key, for keys of
+// single digits and of boxes ranked as sets of four and of two.
+TEST(Solver, ChildKeysDecodeAndUndo) {
+    for (const char* name :
+         {"PlainBoxesInTheWay", "IdenticalBoxesAsSets", "IdenticalPairsAsSets"}) {
+        SCOPED_TRACE(name);
+        const auto fixture =
+            std::find_if(kFixtures.begin(), kFixtures.end(),
+                         [&](const Fixture& f) { return std::string_view(f.name) == name; });
+        auto game = FromText(fixture->text);
+        const solver::Region region = solver::FindRegion(*game);
+        const solver::Layout layout = solver::MakeLayout(*game, region);
+        EXPECT_EQ(layout.ranked, std::string_view(name) != "PlainBoxesInTheWay");
+        const solver::DeadBoxes dead = solver::FindDeadBoxes(region, layout, {});
+        const solver::PositionMoves<std::uint64_t> moves(region, layout, dead);
+        std::vector<std::uint8_t> content(static_cast<std::size_t>(region.Size()), 0);
+        std::vector<std::uint64_t> keys{moves.Start()};
+        std::set<std::uint64_t> seen(keys.begin(), keys.end());
+        int boxMoves = 0;
+        for (std::size_t i = 0; i < keys.size() && keys.size() < 3000; ++i) {
+            std::vector<std::pair<solver::PositionMoves<std::uint64_t>::Child, solver::Cells>>
+                children;
+            moves.Expand(
+                keys[i], solver::kStartTag, content.data(),
+                [](const solver::Cells&, const std::uint8_t*) {},
+                [&](const auto& child, const solver::Cells& cells, const std::uint8_t*) {
+                    children.emplace_back(child, cells);
+                    children.back().second[0] = child.to;
+                });
+            for (const auto& [child, cells] : children) {
+                moves.Inspect(
+                    child.key, content.data(),
+                    [&](const solver::Cells& decoded, const std::uint8_t*) {
+                        EXPECT_TRUE(std::equal(cells.begin(), cells.begin() + layout.fields,
+                                               decoded.begin()));
+                    });
+                EXPECT_EQ(moves.Undo(child.key, child.tag, content.data()), keys[i]);
+                boxMoves += child.boxMove ? 1 : 0;
+                if (seen.insert(child.key).second) keys.push_back(child.key);
+            }
+        }
+        EXPECT_GT(boxMoves, 100);
+    }
 }
 
 // The two puzzles too large for the reference, against the plain search of
