@@ -72,9 +72,11 @@ class PositionTable {
     void Prefetch(std::size_t home) const {
         constexpr std::size_t kSlotsPerLine = 64 / (kWords * sizeof(std::uint64_t));
         __builtin_prefetch(slots_ + home * kWords, 1);
-        if (home % kSlotsPerLine >= kSlotsPerLine / 2) {
-            __builtin_prefetch(slots_ + std::min(home + kSlotsPerLine, capacity_ - 1) * kWords, 1);
-        }
+        // The next line only from the second half of a line, but with no
+        // branch, which would guess wrong for every other child: from the
+        // first half the home's own line is asked for again, at no cost.
+        const std::size_t next = home % kSlotsPerLine >= kSlotsPerLine / 2 ? kSlotsPerLine : 0;
+        __builtin_prefetch(slots_ + std::min(home + next, capacity_ - 1) * kWords, 1);
     }
 
     using Entry = std::array<std::uint64_t, kWords>;
