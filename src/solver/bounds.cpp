@@ -207,8 +207,10 @@ void RemainingBounds::Tails(const Marked& boxes, Parent& parent) const {
 }
 
 void RemainingBounds::Rows(const Marked& boxes, Parent& parent) const {
-    for (int j = 0; j < boxes.unplaced; ++j)
+    for (int j = 0; j < boxes.unplaced; ++j) {
         parent.row[j] = static_cast<std::uint16_t>(rowOf_[boxes.cell[j]]);
+        parent.walks[j] = RowOfWalks(parent.row[j]);
+    }
 }
 
 // c(s, L) for box i and the large boxes opening to `large`.
@@ -293,6 +295,7 @@ bool RemainingBounds::Recall(Placing placing, Memo& memo, Parent& parent) const 
     // only its boxes.
     std::copy(known.row.begin(), known.row.end(), parent.row.begin());
     std::copy(known.tail.begin(), known.tail.end(), parent.tail.begin());
+    for (int j = 0; j < known.boxes; ++j) parent.walks[j] = RowOfWalks(known.row[j]);
     parent.match = known.match;
     parent.sides = known.sides;
     parent.hopeless = known.hopeless;
@@ -416,6 +419,17 @@ Bound RemainingBounds::AfterBoxMove(const Parent& parent, const Cells& cells,
 
 Bound RemainingBounds::Walked(const std::uint16_t* row, const std::uint16_t* tail, int boxes,
                               int player, Bound match) const {
+    return WalkedBy([&](int j) { return WalkOnRow(row[j], player); }, tail, boxes, match);
+}
+
+Bound RemainingBounds::Walked(const Parent& parent, int player, Bound match) const {
+    return WalkedBy([&](int j) { return parent.walks[j][player]; }, parent.tail.data(),
+                    parent.boxes, match);
+}
+
+template <typename WalkAt>
+Bound RemainingBounds::WalkedBy(const WalkAt& walkAt, const std::uint16_t* tail, int boxes,
+                                Bound match) {
     if (Hopeless(match)) return match;
     std::uint32_t tour = 0;
     // The unplaced boxes the player is not in, each entered by a step; he
@@ -423,14 +437,14 @@ Bound RemainingBounds::Walked(const std::uint16_t* row, const std::uint16_t* tai
     auto entries = static_cast<std::uint32_t>(boxes);
     if (boxes > kExactTour) {
         for (int j = 0; j < boxes; ++j) {
-            const std::uint32_t walk = WalkOnRow(row[j], player);
+            const std::uint32_t walk = walkAt(j);
             tour = std::max<std::uint32_t>(tour, walk + 1u);
             entries -= walk == 0 ? 1 : 0;
         }
     } else if (boxes > 0) {
         tour = kFar;
         for (int j = 0; j < boxes; ++j) {
-            const std::uint32_t walk = WalkOnRow(row[j], player);
+            const std::uint32_t walk = walkAt(j);
             tour = std::min<std::uint32_t>(tour, walk + tail[j]);
             entries -= walk == 0 ? 1 : 0;
         }

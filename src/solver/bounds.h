@@ -122,6 +122,8 @@ class RemainingBounds {
         // fewer than 2500 cells, so a walk through six boxes fits 16 bits.
         std::array<std::uint16_t, kMaxBoxes> row;
         std::array<std::uint16_t, kMaxBoxes> tail;
+        // That row itself, which each step reads at the player's cell.
+        std::array<const std::uint16_t*, kMaxBoxes> walks;
         Bound match;              // h_box
         std::uint16_t sides = 0;  // h_match, which moves of marked large boxes keep
         bool hopeless = false;
@@ -218,9 +220,7 @@ class RemainingBounds {
     std::uint32_t Match(const Marked& boxes) const;
     std::uint32_t Cost(const Marked& boxes, int i, int large) const;
     std::uint16_t Walk(int boxCell, int cell) const { return WalkOnRow(rowOf_[boxCell], cell); }
-    std::uint16_t WalkOnRow(int row, int cell) const {
-        return walk_[static_cast<std::size_t>(row) * cells_ + static_cast<std::size_t>(cell)];
-    }
+    std::uint16_t WalkOnRow(int row, int cell) const { return RowOfWalks(row)[cell]; }
     Bound Combine(std::uint32_t tour, std::uint32_t match) const;
     Placing PlacingOf(const Cells& cells) const;
     // The parent of the cells found afresh but for the memo of walks and
@@ -237,8 +237,12 @@ class RemainingBounds {
     // boxes' rows of walk_ and walks on, and the rest from h_box.
     Bound Walked(const std::uint16_t* row, const std::uint16_t* tail, int boxes, int player,
                  Bound match) const;
-    Bound Walked(const Parent& parent, int player, Bound match) const {
-        return Walked(parent.row.data(), parent.tail.data(), parent.boxes, player, match);
+    Bound Walked(const Parent& parent, int player, Bound match) const;
+    // Walked with walkAt(j), the player's walk to box j.
+    template <typename WalkAt>
+    static Bound WalkedBy(const WalkAt& walkAt, const std::uint16_t* tail, int boxes, Bound match);
+    const std::uint16_t* RowOfWalks(int row) const {
+        return walk_.data() + static_cast<std::size_t>(row) * cells_;
     }
     // AfterBoxMove but for h_visit.
     Bound Moved(const Parent& parent, const Cells& cells, const std::uint8_t* content, int tag,
