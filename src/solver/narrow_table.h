@@ -128,13 +128,8 @@ class NarrowTable {
                 for (std::size_t line = 0; line < 64 * kSlotBytes; line += 64) {
                     __builtin_prefetch(from + line);
                 }
-                // The new slots of those 64: their lines are written to.
                 const auto to = static_cast<std::size_t>(static_cast<double>(next) * scale);
-                const auto past = static_cast<std::size_t>(static_cast<double>(next + 64) * scale);
-                const char* into = reinterpret_cast<const char*>(units_ + 3 * to);
-                for (std::size_t line = 0; line < (past - to) * kSlotBytes; line += 64) {
-                    __builtin_prefetch(into + line, 1);
-                }
+                __builtin_prefetch(units_ + 3 * std::min(to, capacity_ - 1), 1);
             }
             // The group is read whole and cleared at once: what is moved into
             // it lands after.
