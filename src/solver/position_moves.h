@@ -417,15 +417,24 @@ class PositionMoves {
         for (int f = 1; f < fields_; ++f) content[cells[f]] += addend_[f];
     }
     // A small region is cleared whole: a few wide stores cost less than a
-    // store per box found at its cell.
+    // store per box found at its cell. They are written out, the last
+    // overlapping the one before, where a memset of a size known only here
+    // became a string store, slow to start for so few bytes.
     void Clear(const Cells& cells, std::uint8_t* content) const {
-        if (region_.Size() <= kClearedWhole) {
-            std::memset(content, 0, static_cast<std::size_t>(region_.Size()));
-            return;
+        const auto size = static_cast<std::size_t>(region_.Size());
+        if (size > kClearedWhole) {
+            for (int f = 1; f < fields_; ++f) content[cells[f]] = 0;
+        } else if (size < kWide) {
+            std::memset(content, 0, size);
+        } else {
+            for (std::size_t at = 0; at + kWide < size; at += kWide) {
+                std::memset(content + at, 0, kWide);
+            }
+            std::memset(content + size - kWide, 0, kWide);
         }
-        for (int f = 1; f < fields_; ++f) content[cells[f]] = 0;
     }
-    static constexpr int kClearedWhole = 256;
+    static constexpr std::size_t kWide = 16;
+    static constexpr std::size_t kClearedWhole = 256;
 
     const Region& region_;
     const Layout& layout_;
