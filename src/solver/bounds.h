@@ -219,7 +219,6 @@ class RemainingBounds {
     void Evaluate(const Marked& boxes, Parent& parent, Memo* memo) const;
     std::uint32_t Match(const Marked& boxes) const;
     std::uint32_t Cost(const Marked& boxes, int i, int large) const;
-    std::uint16_t Walk(int boxCell, int cell) const { return WalkOnRow(rowOf_[boxCell], cell); }
     std::uint16_t WalkOnRow(int row, int cell) const { return RowOfWalks(row)[cell]; }
     Bound Combine(std::uint32_t tour, std::uint32_t match) const;
     Placing PlacingOf(const Cells& cells) const;

@@ -281,26 +281,22 @@ std::uint32_t Assign(const Costs& cost, std::uint32_t rows, std::uint32_t column
     return least;
 }
 
-// The most large boxes AssignEach is used for.
-constexpr int kAssignedEach = MeetingCosts::kTriedEach;
+constexpr int kTriedEach = MeetingCosts::kTriedEach;
 constexpr int kDepthFirst = 5;
 using Across = MeetingCosts::Across;
 using Floors = std::array<std::uint32_t, MeetingCosts::kMaxLarge + 1>;
 
-// Every one-to-one map of n boxes to m large boxes, n <= m <= kAssignedEach:
+// Every one-to-one map of n boxes to m large boxes, n <= m <= kTriedEach:
 // the large box of each box, by n and m.
-struct Injections {
-    std::array<std::array<std::uint8_t, kAssignedEach>, 24> to{};
-    int count = 0;
-};
 constexpr auto kInjections = [] {
-    std::array<std::array<Injections, kAssignedEach + 1>, kAssignedEach + 1> all{};
-    for (int n = 1; n <= kAssignedEach; ++n) {
-        for (int m = n; m <= kAssignedEach; ++m) {
+    using Maps = MeetingCosts::Maps;
+    std::array<std::array<Maps, kTriedEach + 1>, kTriedEach + 1> all{};
+    for (int n = 1; n <= kTriedEach; ++n) {
+        for (int m = n; m <= kTriedEach; ++m) {
             int codes = 1;
             for (int i = 0; i < n; ++i) codes *= m;
             for (int code = 0; code < codes; ++code) {
-                std::array<std::uint8_t, kAssignedEach> to{};
+                std::array<std::uint8_t, kTriedEach> to{};
                 unsigned taken = 0;
                 bool distinct = true;
                 for (int i = 0, rest = code; i < n; ++i, rest /= m) {
@@ -342,17 +338,15 @@ template <int I>
     }
 }
 
-// With a few large boxes there are few assignments, and trying each costs
-// less than taking the sides apart; across[i]: the large boxes of another
-// side than box i's. Sums are taken in 64 bits, where a pair never
-// possible or a second box across costs more than any four finite costs.
-// The maps that take at most one box across, of the boxes' count N: the
-// loop over the boxes unrolls. A pair never possible costs more than any
-// four finite costs (each at most 254) together.
+// With a few large boxes there are few assignments, and trying each of
+// the maps that take at most one box across costs less than taking the
+// sides apart. The boxes' count N is known, so the loop over the boxes
+// unrolls. A pair never possible costs more than any four finite costs
+// (each at most 254) together.
 template <int N>
 std::uint32_t AssignEachOf(const Costs& cost, const MeetingCosts::Maps& maps, int m) {
     constexpr std::uint32_t kOut = std::uint32_t{1} << 20;
-    std::array<std::array<std::uint32_t, kAssignedEach>, N> x;
+    std::array<std::array<std::uint32_t, kTriedEach>, N> x;
     for (int i = 0; i < N; ++i) {
         for (int j = 0; j < m; ++j) x[i][j] = std::min(cost[i][j], kOut);
     }
@@ -374,15 +368,15 @@ std::uint32_t AssignEach(const Costs& cost, const MeetingCosts::Maps& maps, int 
         case 3:
             return AssignEachOf<3>(cost, maps, m);
         default:
-            return AssignEachOf<kAssignedEach>(cost, maps, m);
+            return AssignEachOf<kTriedEach>(cost, maps, m);
     }
 }
 
 // The maps of kInjections that take at most one box across.
 MeetingCosts::Maps AllowedMaps(const Across& across, int n, int m) {
     MeetingCosts::Maps allowed;
-    if (n == 0 || m > kAssignedEach) return allowed;
-    const Injections& maps = kInjections[n][m];
+    if (n == 0 || m > kTriedEach) return allowed;
+    const MeetingCosts::Maps& maps = kInjections[n][m];
     for (int k = 0; k < maps.count; ++k) {
         int crossing = 0;
         for (int i = 0; i < n; ++i) crossing += across[i] >> maps.to[k][i] & 1;
@@ -392,12 +386,12 @@ MeetingCosts::Maps AllowedMaps(const Across& across, int n, int m) {
 }
 
 // Box by box, for up to kDepthFirst large boxes: every assignment of up
-// to kAssignedEach, and depth first above.
+// to kTriedEach, and depth first above.
 [[gnu::always_inline]] inline std::uint32_t AssignByBoxes(const Costs& cost, const Across& across,
                                                           const MeetingCosts::Maps& maps, int n,
                                                           int m) {
     if (n == 0) return 0;
-    if (m <= kAssignedEach) return AssignEach(cost, maps, n, m);
+    if (m <= kTriedEach) return AssignEach(cost, maps, n, m);
     Floors floor{};
     for (int i = n; i-- > 0;) {
         const std::uint32_t least = *std::min_element(cost[i].begin(), cost[i].begin() + m);
