@@ -100,8 +100,9 @@ RemainingBounds::RemainingBounds(const Region& region, const Layout& layout, dou
         const int kind = kFirstMarkedLargeKind + large;
         targets_[large] = layout.first[kind + 1] - layout.first[kind];
     }
-    for (int f = layout.first[kFirstMarkedLargeKind]; f < layout.first[kFirstSmallKind]; ++f)
-        placed_.push_back(f);
+    const int firstLarge = layout.first[kFirstMarkedLargeKind];
+    const int firstSmall = layout.first[kFirstSmallKind];
+    for (int f = firstLarge; f < firstSmall; ++f) placed_.push_back(f);
     for (int f = firstMarkedSmall_; f < layout.fields; ++f) placed_.push_back(f);
     // Every cell is below 2^bits - 1, so a word of a placing never has
     // every bit set.
@@ -110,6 +111,20 @@ RemainingBounds::RemainingBounds(const Region& region, const Layout& layout, dou
     if (placed_.size() <= 2 * perWord) {
         cellBits_ = bits;
         lowFields_ = std::min(placed_.size(), perWord);
+    }
+    // Up to four marked boxes of each size, their cells are read as they
+    // stand, a word for each size (whose fields are consecutive): where
+    // there are fewer, the mask drops the cells read past them.
+    const auto larges = static_cast<std::size_t>(firstSmall - firstLarge);
+    const auto smalls = static_cast<std::size_t>(layout.fields - firstMarkedSmall_);
+    if (larges <= kCellsPerWord && smalls <= kCellsPerWord &&
+        firstMarkedSmall_ + kCellsPerWord <= static_cast<std::size_t>(kMaxFields)) {
+        const auto mask = [](std::size_t n) {
+            return n == kCellsPerWord ? ~std::uint64_t{0} : (std::uint64_t{1} << (16 * n)) - 1;
+        };
+        largeMask_ = mask(larges);
+        smallMask_ = mask(smalls);
+        firstLarge_ = firstLarge;
     }
     for (int small = 0; small < 4; ++small) {
         const auto can = SmallCarries(layout, small);
@@ -262,6 +277,14 @@ std::uint32_t RemainingBounds::Match(const Marked& boxes) const {
 }
 
 RemainingBounds::Placing RemainingBounds::PlacingOf(const Cells& cells) const {
+    if (firstLarge_ >= 0) {
+        // A cell is below 2500: no placing read so has a field of all ones.
+        std::uint64_t large = 0;
+        std::uint64_t small = 0;
+        std::memcpy(&large, cells.data() + firstLarge_, sizeof(large));
+        std::memcpy(&small, cells.data() + firstMarkedSmall_, sizeof(small));
+        return static_cast<Placing>(small & smallMask_) << 64 | (large & largeMask_);
+    }
     if (cellBits_ == 0) return kNoPlacing;
     // A word at a time: a shift of the whole number by a count known only
     // at run time costs several.
@@ -387,30 +410,17 @@ void RemainingBounds::Prepare(const Cells& cells, const std::uint8_t* content, P
     if (placing != kNoPlacing) Remember(parent, *memo);
 }
 
-Bound RemainingBounds::AfterStep(const Parent& parent, int player) const {
-    if (parent.hopeless) return {kNoSolution, kNoSolution};
-    return Visited(Walked(parent, player, parent.match), parent.visits, player);
-}
-
-Bound RemainingBounds::Visited(Bound bound, const LargeVisits::Walks& walks, int player) const {
-    if (!visits_.Active() || Hopeless(bound)) return bound;
+Bound RemainingBounds::Visit(Bound bound, const LargeVisits::Walks& walks, int player) const {
     const std::uint32_t moves = std::max<std::uint32_t>(bound.moves, visits_.Moves(walks, player));
     bound.moves = static_cast<std::uint16_t>(std::min<std::uint32_t>(moves, kNoSolution - 1));
     return bound;
 }
 
-// A box move that moves no marked box leaves the walks of h_visit as the
-// parent's.
-Bound RemainingBounds::AfterBoxMove(const Parent& parent, const Cells& cells,
-                                    const std::uint8_t* content, int tag, int p, int q,
-                                    Memo* memo) const {
+Bound RemainingBounds::AfterMarkedMove(const Parent& parent, const Cells& cells,
+                                       const std::uint8_t* content, int tag, int p, int q,
+                                       Memo* memo) const {
     const Bound bound = Moved(parent, cells, content, tag, p, q, memo);
     if (!visits_.Active()) return bound;
-    const bool large = tag >= 2 * DirectionCount;
-    if (!IsMarkedBoxKey(SmallKeyOf(content[p])) &&
-        !(large && IsMarkedBoxKey(LargeKeyOf(content[p])))) {
-        return Visited(bound, parent.visits, q);
-    }
     if (memo != nullptr) return Visited(bound, visits_.Kept(cells, memo->visits_, memo->Room()), q);
     LargeVisits::Walks walks;
     visits_.Prepare(cells, walks, nullptr, 0);
@@ -422,53 +432,13 @@ Bound RemainingBounds::Walked(const std::uint16_t* row, const std::uint16_t* tai
     return WalkedBy([&](int j) { return WalkOnRow(row[j], player); }, tail, boxes, match);
 }
 
-Bound RemainingBounds::Walked(const Parent& parent, int player, Bound match) const {
-    return WalkedBy([&](int j) { return parent.walks[j][player]; }, parent.tail.data(),
-                    parent.boxes, match);
-}
-
-template <typename WalkAt>
-Bound RemainingBounds::WalkedBy(const WalkAt& walkAt, const std::uint16_t* tail, int boxes,
-                                Bound match) {
-    if (Hopeless(match)) return match;
-    std::uint32_t tour = 0;
-    // The unplaced boxes the player is not in, each entered by a step; he
-    // is in a box where his walk to it is 0.
-    auto entries = static_cast<std::uint32_t>(boxes);
-    if (boxes > kExactTour) {
-        for (int j = 0; j < boxes; ++j) {
-            const std::uint32_t walk = walkAt(j);
-            tour = std::max<std::uint32_t>(tour, walk + 1u);
-            entries -= walk == 0 ? 1 : 0;
-        }
-    } else if (boxes > 0) {
-        tour = kFar;
-        for (int j = 0; j < boxes; ++j) {
-            const std::uint32_t walk = walkAt(j);
-            tour = std::min<std::uint32_t>(tour, walk + tail[j]);
-            entries -= walk == 0 ? 1 : 0;
-        }
-    }
-    const std::uint32_t moves = std::max<std::uint32_t>(tour, match.boxMoves + entries);
-    return {static_cast<std::uint16_t>(std::min<std::uint32_t>(moves, kNoSolution - 1)),
-            match.boxMoves};
-}
-
 Bound RemainingBounds::Moved(const Parent& parent, const Cells& cells, const std::uint8_t* content,
                              int tag, int p, int q, Memo* memo) const {
-    // A move that carries no marked small box leaves every marked small
-    // box where it stood, in the large box it stood in (a large box is
-    // carried onto the floor only, so it leaves no marked small box behind
-    // and takes none up): the walks and h_match are the parent's, and so
-    // is h_meet unless a marked large box moved.
+    // A marked large box moved without a marked small box: the walks and
+    // h_match are the parent's (see AfterBoxMove), only h_meet may change.
     const bool large = tag >= 2 * DirectionCount;
     const bool carried = IsMarkedBoxKey(SmallKeyOf(content[p]));
-    if (!carried) {
-        if (parent.hopeless) return {kNoSolution, kNoSolution};
-        if (!large || !IsMarkedBoxKey(LargeKeyOf(content[p]))) {
-            return Walked(parent, q, parent.match);
-        }
-    }
+    if (!carried && parent.hopeless) return {kNoSolution, kNoSolution};
     const Placing placing = memo != nullptr ? PlacingOf(cells) : kNoPlacing;
     if (placing != kNoPlacing) {
         // Read where it is kept: a parent's copy would cost more than the walk.
@@ -480,7 +450,6 @@ Bound RemainingBounds::Moved(const Parent& parent, const Cells& cells, const std
     }
     Parent child;
     if (!carried) {
-        // A marked large box moved alone: only h_meet may change.
         const Bound match = Met(cells, parent.sides);
         if (placing != kNoPlacing && parent.boxes <= kExactTour) {
             child = parent;

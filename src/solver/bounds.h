@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/content_types.h"
+#include "solver/bound_parts.h"
 #include "solver/key_format.h"
 #include "solver/large_visits.h"
 #include "solver/layout.h"
 #include "solver/meeting_costs.h"
+#include "solver/move_table.h"
 #include "solver/position_cells.h"
 #include "solver/region.h"
 
@@ -188,11 +191,29 @@ class RemainingBounds {
     void Prepare(const Cells& cells, const std::uint8_t* content, Parent& parent,
                  Memo* memo = nullptr) const;
     // A step to `player` keeps the boxes: only the walk to them changes.
-    Bound AfterStep(const Parent& parent, int player) const;
+    // Inline, as the box move that moves no marked box below: they are
+    // most children, and cost little more than the call.
+    [[gnu::always_inline]] Bound AfterStep(const Parent& parent, int player) const {
+        if (parent.hopeless) return {kNoSolution, kNoSolution};
+        return Visited(Walked(parent, player, parent.match), parent.visits, player);
+    }
     // A box move from cell p to cell q (of tag `tag`), with the child's
     // cells; content is still the parent's, whose bounds `parent` holds.
-    Bound AfterBoxMove(const Parent& parent, const Cells& cells, const std::uint8_t* content,
-                       int tag, int p, int q, Memo* memo = nullptr) const;
+    // A move that carries no marked small box and no marked large box
+    // leaves every marked box where it stood, in the large box it stood in
+    // (a large box is carried onto the floor only, so it leaves no marked
+    // small box behind and takes none up): all but the walk to the boxes
+    // is the parent's, h_visit's walks too.
+    [[gnu::always_inline]] Bound AfterBoxMove(const Parent& parent, const Cells& cells,
+                                              const std::uint8_t* content, int tag, int p, int q,
+                                              Memo* memo = nullptr) const {
+        const bool large = tag >= 2 * DirectionCount;
+        if (IsMarkedBoxKey(SmallKeyOf(content[p])) ||
+            (large && IsMarkedBoxKey(LargeKeyOf(content[p])))) {
+            return AfterMarkedMove(parent, cells, content, tag, p, q, memo);
+        }
+        return AfterStep(parent, q);
+    }
     Bound Of(const Cells& cells, const std::uint8_t* content) const;
     // The memory of the tables the bounds read, memos apart.
     std::size_t Bytes() const;
@@ -236,18 +257,29 @@ class RemainingBounds {
     // boxes' rows of walk_ and walks on, and the rest from h_box.
     Bound Walked(const std::uint16_t* row, const std::uint16_t* tail, int boxes, int player,
                  Bound match) const;
-    Bound Walked(const Parent& parent, int player, Bound match) const;
+    [[gnu::always_inline]] Bound Walked(const Parent& parent, int player, Bound match) const {
+        return WalkedBy([&](int j) { return parent.walks[j][player]; }, parent.tail.data(),
+                        parent.boxes, match);
+    }
     // Walked with walkAt(j), the player's walk to box j.
     template <typename WalkAt>
-    static Bound WalkedBy(const WalkAt& walkAt, const std::uint16_t* tail, int boxes, Bound match);
+    [[gnu::always_inline]] static Bound WalkedBy(const WalkAt& walkAt, const std::uint16_t* tail,
+                                                 int boxes, Bound match);
     const std::uint16_t* RowOfWalks(int row) const {
         return walk_.data() + static_cast<std::size_t>(row) * cells_;
     }
-    // AfterBoxMove but for h_visit.
+    // AfterBoxMove where a marked box moved.
+    Bound AfterMarkedMove(const Parent& parent, const Cells& cells, const std::uint8_t* content,
+                          int tag, int p, int q, Memo* memo) const;
+    // AfterMarkedMove but for h_visit.
     Bound Moved(const Parent& parent, const Cells& cells, const std::uint8_t* content, int tag,
                 int p, int q, Memo* memo) const;
     // The bound raised to h_visit, from the walks of the position.
-    Bound Visited(Bound bound, const LargeVisits::Walks& walks, int player) const;
+    [[gnu::always_inline]] Bound Visited(Bound bound, const LargeVisits::Walks& walks,
+                                         int player) const {
+        return visits_.Active() && !Hopeless(bound) ? Visit(bound, walks, player) : bound;
+    }
+    Bound Visit(Bound bound, const LargeVisits::Walks& walks, int player) const;
 
     const Layout& layout_;
     std::size_t cells_ = 0;
@@ -259,10 +291,44 @@ class RemainingBounds {
     std::vector<int> placed_;          // the fields of the marked boxes, large then small
     int cellBits_ = 0;                 // of a cell in a placing; 0 where they do not fit
     std::size_t lowFields_ = 0;        // the fields of placed_ in the placing's low word
+    // Where the marked boxes' cells are read whole: the first marked large
+    // box's field, or -1; and the bits of each word that hold them.
+    static constexpr std::size_t kCellsPerWord = 4;
+    int firstLarge_ = -1;
+    std::uint64_t largeMask_ = 0;
+    std::uint64_t smallMask_ = 0;
     // c(s, L) - 1 by the small box's open side, the large box's, and cell.
     std::array<std::array<std::vector<std::uint16_t>, 4>, 4> carry_;
     MeetingCosts meetings_;
     LargeVisits visits_;
 };
+
+template <typename WalkAt>
+[[gnu::always_inline]] inline Bound RemainingBounds::WalkedBy(const WalkAt& walkAt,
+                                                              const std::uint16_t* tail, int boxes,
+                                                              Bound match) {
+    if (Hopeless(match)) return match;
+    std::uint32_t tour = 0;
+    // The unplaced boxes the player is not in, each entered by a step; he
+    // is in a box where his walk to it is 0.
+    auto entries = static_cast<std::uint32_t>(boxes);
+    if (boxes > kExactTour) {
+        for (int j = 0; j < boxes; ++j) {
+            const std::uint32_t walk = walkAt(j);
+            tour = std::max<std::uint32_t>(tour, walk + 1u);
+            entries -= walk == 0 ? 1 : 0;
+        }
+    } else if (boxes > 0) {
+        tour = kFar;
+        for (int j = 0; j < boxes; ++j) {
+            const std::uint32_t walk = walkAt(j);
+            tour = std::min<std::uint32_t>(tour, walk + tail[j]);
+            entries -= walk == 0 ? 1 : 0;
+        }
+    }
+    const std::uint32_t moves = std::max<std::uint32_t>(tour, match.boxMoves + entries);
+    return {static_cast<std::uint16_t>(std::min<std::uint32_t>(moves, kNoSolution - 1)),
+            match.boxMoves};
+}
 
 }  // namespace kelvarin::solver
