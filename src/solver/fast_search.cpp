@@ -404,11 +404,22 @@ class Search final : GrowthWatch {
     // does, with the bounds of each child.
     template <typename Handle>
     void ExpandInformed(Worker& w, const Entry* entries, std::size_t count, const Handle& handle) {
-        std::array<std::array<Child, kBatch * DirectionCount>, 2> children;
+        // A child waiting for its batch, as the blind search keeps it, and
+        // its bounds: three words, where a whole child takes four and is
+        // written a field at a time.
+        struct Bounded {
+            Pending pending;
+            Bound bound;
+        };
+        std::array<std::array<Bounded, kBatch * DirectionCount>, 2> children;
         std::array<int, 2> filled{};
         int now = 0;
         auto drain = [&](int batch) {
-            for (int i = 0; i < filled[batch]; ++i) handle(w, children[batch][i]);
+            for (int i = 0; i < filled[batch]; ++i) {
+                Child child = children[batch][i].pending.Unpacked();
+                child.bound = children[batch][i].bound;
+                handle(w, child);
+            }
             filled[batch] = 0;
         };
         std::array<std::size_t, kBatch> homes;
@@ -441,9 +452,9 @@ class Search final : GrowthWatch {
                                                                 child.from, child.to, &w.memo)
                                           : bounds.AfterStep(w.parent, child.to);
                         if (Hopeless(child.bound)) return;
-                        child.home = Table().Home(child.key);
-                        Table().Prefetch(child.home);
-                        children[now][filled[now]++] = child;
+                        const std::size_t home = Table().Home(child.key);
+                        Table().Prefetch(home);
+                        children[now][filled[now]++] = {Pending::Of(child, home), child.bound};
                     });
             }
             w.expanded.store(w.expanded.load(std::memory_order_relaxed) + expanded,
