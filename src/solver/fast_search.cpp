@@ -143,7 +143,8 @@ class Search final : GrowthWatch {
         std::map<Slot, Level<Entry>> waiting;  // children for later layers, informed
         // The layers of `waiting` last queued to, by RecentIndex: a
         // position's children fall into very few, of nearby estimates.
-        std::array<std::pair<Slot, Level<Entry>*>, 8> recent{};
+        // Each is known by what its children added to the layer expanded.
+        std::array<std::pair<std::uint64_t, Level<Entry>*>, 16> recent{};
         RemainingBounds::Parent parent;  // the bounds of the position expanded
         RemainingBounds::Memo memo;
         std::uint64_t queued = 0;  // children this worker queued in its chunk
@@ -330,12 +331,10 @@ class Search final : GrowthWatch {
         if (Contains(child.key, child.home)) return;
         // The bound's two parts added to the estimate's lanes of the
         // child's slot, none of which it takes past 2^32.
-        const Slot slot =
-            childSlot_[child.boxMove ? 1 : 0] +
-            (static_cast<Slot>(static_cast<std::uint64_t>(BoxWeight() * child.bound.boxMoves)
-                                   << 32 |
-                               static_cast<std::uint64_t>(BoundWeight() * child.bound.moves))
-             << 64);
+        const std::uint64_t lanes = static_cast<std::uint64_t>(BoxWeight() * child.bound.boxMoves)
+                                        << 32 |
+                                    static_cast<std::uint64_t>(BoundWeight() * child.bound.moves);
+        const Slot slot = childSlot_[child.boxMove ? 1 : 0] + (static_cast<Slot>(lanes) << 64);
         if (child.goal && (Quick() || EstimateOf(slot) == EstimateOf(slot_))) {
             Found(child.key, child.tag);
             return;
@@ -343,7 +342,8 @@ class Search final : GrowthWatch {
         if (AtInformedLimit(w)) return;
         // On one worker the children join the layers waiting at once.
         const bool alone = !chunks_.Shared();
-        Level<Entry>& level = WaitingLevel(w, alone ? waiting_ : w.waiting, slot);
+        Level<Entry>& level = WaitingLevel(w, alone ? waiting_ : w.waiting, slot,
+                                           lanes << 1 | (child.boxMove ? 1 : 0));
         if (!alone) {
             level.Push(Packed(child.key, child.tag));
             ++w.queued;
@@ -365,21 +365,23 @@ class Search final : GrowthWatch {
     }
 
     // The layers last queued to are forgotten after each layer expanded,
-    // before any layer waiting is taken out.
+    // before any layer waiting is taken out. Within the layer expanded, a
+    // child's slot follows from whether it moved a box and from its bound,
+    // both in `added`, below 2^49: the layers are told apart by that.
     static Level<Entry>& WaitingLevel(Worker& w, std::map<Slot, Level<Entry>>& waiting,
-                                      const Slot& slot) {
-        auto& [known, level] = w.recent[RecentIndex(slot)];
-        if (level != nullptr && known == slot) return *level;
+                                      const Slot& slot, std::uint64_t added) {
+        auto& [known, level] = w.recent[RecentIndex(added)];
+        if (level != nullptr && known == added) return *level;
         // The map's nodes stay where they are until it is cleared.
-        known = slot;
+        known = added;
         level = &waiting[slot];
         return *level;
     }
-    // The children of one layer differ in their estimates by a few, and
-    // in their box moves by at most one.
-    static std::size_t RecentIndex(Slot slot) {
-        const auto estimate = static_cast<std::uint32_t>(FMovesOf(slot) + 3 * FBoxesOf(slot));
-        return (estimate + 5 * static_cast<std::uint32_t>(slot)) % 8;
+    // The children of one layer differ in their bounds by a few, and in
+    // whether they moved a box: the low bits of the moves' lane and the
+    // flag tell most apart; the box moves' lane is folded in.
+    static std::size_t RecentIndex(std::uint64_t added) {
+        return static_cast<std::size_t>(added + 3 * (added >> 33)) % 16;
     }
 
     // The workers' children join the layers waiting.
