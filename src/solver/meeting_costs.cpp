@@ -48,6 +48,29 @@ void LargeWalks(const Region& region, int kind, int from, std::vector<std::uint1
 // The assignments of n boxes to m large boxes that AssignEach tries.
 MeetingCosts::Maps AllowedMaps(const MeetingCosts::Across& across, int n, int m);
 
+// The costs of n boxes in up to MeetingCosts::kTriedEach large boxes, a
+// pair never possible at kOutOfFew: more than any four finite costs (each
+// at most 254) together.
+constexpr std::uint32_t kOutOfFew = std::uint32_t{1} << 20;
+using Few =
+    std::array<std::array<std::uint32_t, MeetingCosts::kTriedEach>, MeetingCosts::kTriedEach>;
+template <int N>
+std::uint32_t CheapestOfFewBy(const Few& few, const MeetingCosts::Maps& maps);
+// The cheapest of the maps, or kNever where each takes a pair never
+// possible. The boxes' count is known, so the loop over them unrolls.
+std::uint32_t CheapestOfFew(const Few& few, const MeetingCosts::Maps& maps, int n) {
+    switch (n) {
+        case 1:
+            return CheapestOfFewBy<1>(few, maps);
+        case 2:
+            return CheapestOfFewBy<2>(few, maps);
+        case 3:
+            return CheapestOfFewBy<3>(few, maps);
+        default:
+            return CheapestOfFewBy<MeetingCosts::kTriedEach>(few, maps);
+    }
+}
+
 }  // namespace
 
 MeetingCosts::MeetingCosts(const Region& region, const Layout& layout)
@@ -96,7 +119,6 @@ MeetingCosts::MeetingCosts(const Region& region, const Layout& layout)
         largeSide_[j] = kind - kFirstMarkedLargeKind;
         largeMode_[j] = modeOf_[largeSide_[j]];
         largeDigit_[j] = layout.digitOfCell[kind].data();
-        largeDigits_[j] = layout.cellOfDigit[kind].size();
     }
     // Match answers kNever at once for more boxes than large boxes, and
     // reads none of these then.
@@ -201,13 +223,10 @@ void MeetingCosts::Fill(const Region& region, int small, int large) {
             }
             bucket.clear();
         }
-        for (int mode = 0; mode < modes_; ++mode) {
-            for (std::size_t cell = 0; cell < cells_; ++cell) {
-                const std::uint16_t value = cost[state(mode, static_cast<int>(cell))];
-                if (value == kUnknown) continue;
-                table[state(mode, static_cast<int>(cell)) * digits + digit] =
-                    static_cast<std::uint8_t>(value);
-            }
+        // The large box's digit first: Match reads a row of states of it.
+        std::uint8_t* row = table + digit * cost.size();
+        for (std::size_t at = 0; at < cost.size(); ++at) {
+            if (cost[at] != kUnknown) row[at] = static_cast<std::uint8_t>(cost[at]);
         }
     }
 }
@@ -340,36 +359,24 @@ template <int I>
 
 // With a few large boxes there are few assignments, and trying each of
 // the maps that take at most one box across costs less than taking the
-// sides apart. The boxes' count N is known, so the loop over the boxes
-// unrolls. A pair never possible costs more than any four finite costs
-// (each at most 254) together.
+// sides apart.
 template <int N>
-std::uint32_t AssignEachOf(const Costs& cost, const MeetingCosts::Maps& maps, int m) {
-    constexpr std::uint32_t kOut = std::uint32_t{1} << 20;
-    std::array<std::array<std::uint32_t, kTriedEach>, N> x;
-    for (int i = 0; i < N; ++i) {
-        for (int j = 0; j < m; ++j) x[i][j] = std::min(cost[i][j], kOut);
-    }
-    std::uint32_t best = kOut;
+std::uint32_t CheapestOfFewBy(const Few& few, const MeetingCosts::Maps& maps) {
+    std::uint32_t best = kOutOfFew;
     for (int k = 0; k < maps.count; ++k) {
         std::uint32_t sum = 0;
-        for (int i = 0; i < N; ++i) sum += x[i][maps.to[k][i]];
+        for (int i = 0; i < N; ++i) sum += few[i][maps.to[k][i]];
         best = std::min(best, sum);
     }
-    return best >= kOut ? MeetingCosts::kNever : best;
+    return best >= kOutOfFew ? MeetingCosts::kNever : best;
 }
 
 std::uint32_t AssignEach(const Costs& cost, const MeetingCosts::Maps& maps, int n, int m) {
-    switch (n) {
-        case 1:
-            return AssignEachOf<1>(cost, maps, m);
-        case 2:
-            return AssignEachOf<2>(cost, maps, m);
-        case 3:
-            return AssignEachOf<3>(cost, maps, m);
-        default:
-            return AssignEachOf<kTriedEach>(cost, maps, m);
+    Few few;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < m; ++j) few[i][j] = std::min(cost[i][j], kOutOfFew);
     }
+    return CheapestOfFew(few, maps, n);
 }
 
 // The maps of kInjections that take at most one box across.
@@ -466,30 +473,49 @@ std::uint32_t MeetingCosts::Match(const Cells& cells) const {
     const int n = smalls_;
     const int m = larges_;
     if (n > m) return kNever;
-    Costs cost;
-    std::array<std::size_t, kMaxLarge> column;  // the large box's digit
+    // Where each large box's states start: the row of its digit.
+    std::array<std::size_t, kMaxLarge> column;
+    const std::size_t states = static_cast<std::size_t>(modes_) * cells_;
     for (int j = 0; j < m; ++j) {
-        column[j] = static_cast<std::size_t>(largeDigit_[j][cells[firstLarge_ + j]]);
+        column[j] = static_cast<std::size_t>(largeDigit_[j][cells[firstLarge_ + j]]) * states;
     }
-    const std::uint8_t* costs = costs_.data();
-    for (int i = 0; i < n; ++i) {
+    // The state of box i: its cell, and the kind of marked large box it
+    // is in, large box j (its holder) or none.
+    const auto stateOf = [&](int i, int& holder) {
         const int cell = cells[firstSmall_ + i];
         int mode = 0;
-        int holder = -1;
+        holder = -1;
         for (int j = 0; j < m; ++j) {
             if (cells[firstLarge_ + j] != cell) continue;
             holder = j;
             mode = largeMode_[j];
         }
-        const std::size_t row = static_cast<std::size_t>(mode) * cells_ + cell;
+        return static_cast<std::size_t>(mode) * cells_ + static_cast<std::size_t>(cell);
+    };
+    const std::uint8_t* costs = costs_.data();
+    // Few large boxes have few assignments: trying each costs less than
+    // looking for a shortcut first.
+    if (m <= kTriedEach) {
+        Few few;
+        for (int i = 0; i < n; ++i) {
+            int holder = 0;
+            const std::size_t state = stateOf(i, holder);
+            for (int j = 0; j < m; ++j) {
+                const std::uint8_t c = costs[offset_[i][j] + column[j] + state];
+                few[i][j] = j == holder ? 0 : c == kNeverByte ? kOutOfFew : c;
+            }
+        }
+        return CheapestOfFew(few, maps_, n);
+    }
+    Costs cost;
+    for (int i = 0; i < n; ++i) {
+        int holder = 0;
+        const std::size_t state = stateOf(i, holder);
         for (int j = 0; j < m; ++j) {
-            const std::uint8_t c = costs[offset_[i][j] + row * largeDigits_[j] + column[j]];
+            const std::uint8_t c = costs[offset_[i][j] + column[j] + state];
             cost[i][j] = j == holder ? 0 : c == kNeverByte ? kNever : c;
         }
     }
-    // Few large boxes have few assignments: trying each costs less than
-    // looking for a shortcut first.
-    if (m <= kTriedEach) return AssignByBoxes(cost, across_, maps_, n, m);
     return Cheapest(cost);
 }
 

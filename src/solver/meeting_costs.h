@@ -102,7 +102,7 @@ class MeetingCosts {
     // The cells a marked large box of each open side can stand on.
     std::array<std::vector<std::uint8_t>, 4> stands_;
     // By small side * 4 + large side, from the table's offset in costs_:
-    // the cost by mode, small box's cell and large box's digit; 255 for
+    // the cost by large box's digit, mode and small box's cell; 255 for
     // never, others capped at 254.
     struct Table {
         std::size_t offset = 0;
@@ -120,9 +120,8 @@ class MeetingCosts {
     Sides largeSide_{};
     std::array<int, kMaxLarge> largeMode_{};                   // of a small box in large box j
     std::array<const std::int32_t*, kMaxLarge> largeDigit_{};  // by cell
-    std::array<std::size_t, kMaxLarge> largeDigits_{};
-    Across across_{};  // of each box i
-    Maps maps_;        // which depend on the sides alone
+    Across across_{};                                          // of each box i
+    Maps maps_;                                                // which depend on the sides alone
     std::array<std::array<std::size_t, kMaxLarge>, kMaxLarge> offset_{};  // of i and j's table
 };
 
