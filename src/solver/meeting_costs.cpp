@@ -45,6 +45,9 @@ void LargeWalks(const Region& region, int kind, int from, std::vector<std::uint1
     }
 }
 
+// Few boxes and large boxes, as two digits of base 8.
+constexpr int FewCode(int boxes, int larges) { return 8 * boxes + larges; }
+
 // The assignments of n boxes to m large boxes that AssignEach tries.
 MeetingCosts::Maps AllowedMaps(const MeetingCosts::Across& across, int n, int m);
 
@@ -132,6 +135,7 @@ MeetingCosts::MeetingCosts(const Region& region, const Layout& layout)
         }
     }
     if (smalls <= larges) maps_ = AllowedMaps(across_, smalls, larges);
+    if (smalls <= larges && larges <= kTriedEach) few_ = FewCode(smalls, larges);
     active_ = true;
 }
 
@@ -468,54 +472,74 @@ std::size_t MeetingCosts::Bytes() const {
     return bytes + costs_.capacity();
 }
 
-std::uint32_t MeetingCosts::Match(const Cells& cells) const {
-    if (!active_) return 0;
-    const int n = smalls_;
-    const int m = larges_;
-    if (n > m) return kNever;
-    // Where each large box's states start: the row of its digit.
-    std::array<std::size_t, kMaxLarge> column;
+template <typename Rows>
+void MeetingCosts::ReadCosts(const Cells& cells, int n, int m, std::uint32_t never,
+                             Rows& rows) const {
+    std::array<int, kMaxLarge> at;              // the large boxes' cells
+    std::array<std::size_t, kMaxLarge> column;  // where their digits' states start
     const std::size_t states = static_cast<std::size_t>(modes_) * cells_;
     for (int j = 0; j < m; ++j) {
-        column[j] = static_cast<std::size_t>(largeDigit_[j][cells[firstLarge_ + j]]) * states;
+        at[j] = cells[firstLarge_ + j];
+        column[j] = static_cast<std::size_t>(largeDigit_[j][at[j]]) * states;
     }
-    // The state of box i: its cell, and the kind of marked large box it
-    // is in, large box j (its holder) or none.
-    const auto stateOf = [&](int i, int& holder) {
+    const std::uint8_t* costs = costs_.data();
+    for (int i = 0; i < n; ++i) {
+        // The state of box i: its cell, and the kind of marked large box
+        // it is in, large box j (its holder) or none.
         const int cell = cells[firstSmall_ + i];
         int mode = 0;
-        holder = -1;
+        int holder = -1;
         for (int j = 0; j < m; ++j) {
-            if (cells[firstLarge_ + j] != cell) continue;
+            if (at[j] != cell) continue;
             holder = j;
             mode = largeMode_[j];
         }
-        return static_cast<std::size_t>(mode) * cells_ + static_cast<std::size_t>(cell);
-    };
-    const std::uint8_t* costs = costs_.data();
-    // Few large boxes have few assignments: trying each costs less than
-    // looking for a shortcut first.
-    if (m <= kTriedEach) {
-        Few few;
-        for (int i = 0; i < n; ++i) {
-            int holder = 0;
-            const std::size_t state = stateOf(i, holder);
-            for (int j = 0; j < m; ++j) {
-                const std::uint8_t c = costs[offset_[i][j] + column[j] + state];
-                few[i][j] = j == holder ? 0 : c == kNeverByte ? kOutOfFew : c;
-            }
-        }
-        return CheapestOfFew(few, maps_, n);
-    }
-    Costs cost;
-    for (int i = 0; i < n; ++i) {
-        int holder = 0;
-        const std::size_t state = stateOf(i, holder);
+        const std::size_t state = static_cast<std::size_t>(mode) * cells_ + cell;
         for (int j = 0; j < m; ++j) {
             const std::uint8_t c = costs[offset_[i][j] + column[j] + state];
-            cost[i][j] = j == holder ? 0 : c == kNeverByte ? kNever : c;
+            rows[i][j] = j == holder ? 0 : c == kNeverByte ? never : c;
         }
     }
+}
+
+// Few large boxes have few assignments: trying each costs less than
+// looking for a shortcut first.
+template <int N, int M>
+std::uint32_t MeetingCosts::MatchFew(const Cells& cells) const {
+    Few few;
+    ReadCosts(cells, N, M, kOutOfFew, few);
+    return CheapestOfFewBy<N>(few, maps_);
+}
+
+std::uint32_t MeetingCosts::Match(const Cells& cells) const {
+    if (!active_) return 0;
+    switch (few_) {
+        case FewCode(1, 1):
+            return MatchFew<1, 1>(cells);
+        case FewCode(1, 2):
+            return MatchFew<1, 2>(cells);
+        case FewCode(1, 3):
+            return MatchFew<1, 3>(cells);
+        case FewCode(1, 4):
+            return MatchFew<1, 4>(cells);
+        case FewCode(2, 2):
+            return MatchFew<2, 2>(cells);
+        case FewCode(2, 3):
+            return MatchFew<2, 3>(cells);
+        case FewCode(2, 4):
+            return MatchFew<2, 4>(cells);
+        case FewCode(3, 3):
+            return MatchFew<3, 3>(cells);
+        case FewCode(3, 4):
+            return MatchFew<3, 4>(cells);
+        case FewCode(4, 4):
+            return MatchFew<4, 4>(cells);
+        default:
+            break;
+    }
+    if (smalls_ > larges_) return kNever;
+    Costs cost;
+    ReadCosts(cells, smalls_, larges_, kNever, cost);
     return Cheapest(cost);
 }
 

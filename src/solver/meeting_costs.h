@@ -90,6 +90,18 @@ class MeetingCosts {
     void Fill(const Region& region, int small, int large);
     // Match's assignment of more than kTriedEach large boxes.
     std::uint32_t Cheapest(const Costs& cost) const;
+    // Match for N boxes and M large boxes, N <= M <= kTriedEach: the
+    // loops over them unroll.
+    template <int N, int M>
+    std::uint32_t MatchFew(const Cells& cells) const;
+    // rows[i][j]: the cost of box i in large box j for the cells, `never`
+    // where that pair is never possible, for the first n boxes and m large
+    // boxes. Inline, so that where they are known the loops unroll.
+    template <typename Rows>
+    [[gnu::always_inline]] inline void ReadCosts(const Cells& cells, int n, int m,
+                                                 std::uint32_t never, Rows& rows) const;
+    // The boxes' count and the large boxes', where they are few; 0 otherwise.
+    int few_ = 0;
 
     const Layout& layout_;
     std::size_t cells_ = 0;
