@@ -67,7 +67,8 @@ std::uint64_t PlacingHash(RemainingBounds::Placing placing) {
 std::size_t RemainingBounds::Bytes() const {
     std::size_t bytes =
         rowOf_.capacity() * sizeof(rowOf_[0]) + walk_.capacity() * sizeof(walk_[0]) +
-        placed_.capacity() * sizeof(placed_[0]) + meetings_.Bytes() + visits_.Bytes();
+        placed_.capacity() * sizeof(placed_[0]) + sideCosts_.capacity() * sizeof(SideCosts) +
+        meetings_.Bytes() + visits_.Bytes();
     for (const auto& bySide : carry_) {
         for (const auto& carry : bySide) bytes += carry.capacity() * sizeof(carry[0]);
     }
@@ -156,6 +157,7 @@ RemainingBounds::RemainingBounds(const Region& region, const Layout& layout, dou
             }
         }
     }
+    SetUpSides(layout);
 }
 
 template <typename SideAt>
@@ -228,52 +230,73 @@ void RemainingBounds::Rows(const Marked& boxes, Parent& parent) const {
     }
 }
 
-// c(s, L) for box i and the large boxes opening to `large`.
-std::uint32_t RemainingBounds::Cost(const Marked& boxes, int i, int large) const {
-    if (boxes.placedIn[i] == large) return 0;
-    const std::uint16_t steps = carry_[boxes.side[i]][large][boxes.cell[i]];
-    return steps == kNoSolution ? kFar : steps + 1u;
-}
-
 // The cheapest one-to-one assignment of the boxes to the marked large
 // boxes with at most one box in a large box of another side: every box at
 // its own side, or one box i across to a side L and the rest at theirs.
 // Either fits where no side is left with more boxes than large boxes, and
-// costs the sum of its boxes' costs, each where it is finite.
+// costs the sum of its boxes' costs, each where it is finite. How many
+// boxes each side has does not depend on the position, so which sides are
+// crowded, and which boxes may be the one across, are known beforehand
+// (see SetUpSides), as is each box's cheapest way across from its state.
 std::uint32_t RemainingBounds::Match(const Marked& boxes) const {
-    std::array<int, 4> over{};  // the boxes of each side beyond its large boxes
-    for (int side = 0; side < 4; ++side) over[side] = -targets_[side];
-    std::array<std::uint32_t, kMaxBoxes> own;
     std::uint32_t sum = 0;  // of the finite costs at the boxes' own sides
     int stuck = 0;          // boxes that cannot end at their own side
+    std::uint32_t stuckAcross = kFar;
+    // The least that taking one box across instead adds to the sum,
+    // negative where it saves; kFar while no box may go across.
+    auto gain = static_cast<std::int32_t>(kFar);
     for (int i = 0; i < boxes.count; ++i) {
         const int side = boxes.side[i];
-        ++over[side];
-        own[i] = Cost(boxes, i, side);
-        if (own[i] >= kFar) {
+        const SideCosts& costs = sideCosts_[SideCostsAt(side, boxes.placedIn[i], boxes.cell[i])];
+        const bool across = mayCross_[side] && costs.across != kNoSolution;
+        if (costs.own == kNoSolution) {
             ++stuck;
-        } else {
-            sum += own[i];
-        }
-    }
-    int crowded = 0;  // the sides with more boxes than large boxes, as bits
-    for (int side = 0; side < 4; ++side) crowded |= over[side] > 0 ? 1 << side : 0;
-    std::uint32_t best = stuck == 0 && crowded == 0 ? sum : kFar;
-    if (stuck > 1) return best;
-    for (int i = 0; i < boxes.count; ++i) {
-        const int side = boxes.side[i];
-        // Box i across must leave its side fitting and every other box able
-        // to end at its own.
-        if ((crowded & ~(1 << side)) != 0 || over[side] > 1 || (stuck == 1 && own[i] < kFar))
+            stuckAcross = across ? costs.across : kFar;
             continue;
-        const std::uint32_t rest = own[i] < kFar ? sum - own[i] : sum;
-        for (int large = 0; large < 4; ++large) {
-            if (large == side || over[large] >= 0) continue;
-            const std::uint32_t cost = Cost(boxes, i, large);
-            if (cost < kFar) best = std::min(best, rest + cost);
+        }
+        sum += costs.own;
+        if (across) gain = std::min(gain, static_cast<std::int32_t>(costs.across - costs.own));
+    }
+    const std::uint32_t best = stuck == 0 && crowded_ == 0 ? sum : kFar;
+    if (stuck > 1) return kFar;
+    if (stuck == 1) return stuckAcross < kFar ? sum + stuckAcross : kFar;
+    if (gain >= static_cast<std::int32_t>(kFar)) return best;
+    return std::min(best, static_cast<std::uint32_t>(static_cast<std::int32_t>(sum) + gain));
+}
+
+void RemainingBounds::SetUpSides(const Layout& layout) {
+    std::array<int, 4> over{};  // the boxes of each side beyond its large boxes
+    for (int side = 0; side < 4; ++side) over[side] = -targets_[side];
+    for (int f = firstMarkedSmall_; f < layout.fields; ++f)
+        ++over[(layout.kindOf[f] - kFirstSmallKind) % 4];
+    for (int side = 0; side < 4; ++side) crowded_ |= over[side] > 0 ? 1 << side : 0;
+    // Box i across must leave its side fitting and every other side too.
+    for (int side = 0; side < 4; ++side)
+        mayCross_[side] = (crowded_ & ~(1 << side)) == 0 && over[side] <= 1;
+    // c(s, L) for a box of the side, in the large box of that open side
+    // (or -1), on the cell.
+    const auto cost = [&](int side, int placedIn, std::size_t cell, int large) -> std::uint32_t {
+        if (placedIn == large) return 0;
+        const std::uint16_t steps = carry_[side][large][cell];
+        return steps == kNoSolution ? kFar : steps + 1u;
+    };
+    const auto narrow = [](std::uint32_t value) {
+        return value >= kFar ? kNoSolution : static_cast<std::uint16_t>(value);
+    };
+    sideCosts_.assign(4 * 5 * cells_, SideCosts{});
+    for (int side = 0; side < 4; ++side) {
+        for (int placedIn = -1; placedIn < 4; ++placedIn) {
+            for (std::size_t cell = 0; cell < cells_; ++cell) {
+                std::uint32_t across = kFar;
+                for (int large = 0; large < 4; ++large) {
+                    if (large != side && over[large] < 0)
+                        across = std::min(across, cost(side, placedIn, cell, large));
+                }
+                sideCosts_[SideCostsAt(side, placedIn, static_cast<int>(cell))] = {
+                    narrow(cost(side, placedIn, cell, side)), narrow(across)};
+            }
         }
     }
-    return best;
 }
 
 RemainingBounds::Placing RemainingBounds::PlacingOf(const Cells& cells) const {

@@ -239,7 +239,12 @@ class RemainingBounds {
     // Tails and the matching, through the memo where there is one.
     void Evaluate(const Marked& boxes, Parent& parent, Memo* memo) const;
     std::uint32_t Match(const Marked& boxes) const;
-    std::uint32_t Cost(const Marked& boxes, int i, int large) const;
+    // Which sides are crowded, which boxes may go across, and sideCosts_.
+    void SetUpSides(const Layout& layout);
+    std::size_t SideCostsAt(int side, int placedIn, int cell) const {
+        return static_cast<std::size_t>((side * 5 + placedIn + 1)) * cells_ +
+               static_cast<std::size_t>(cell);
+    }
     std::uint16_t WalkOnRow(int row, int cell) const { return RowOfWalks(row)[cell]; }
     Bound Combine(std::uint32_t tour, std::uint32_t match) const;
     Placing PlacingOf(const Cells& cells) const;
@@ -299,6 +304,17 @@ class RemainingBounds {
     std::uint64_t smallMask_ = 0;
     // c(s, L) - 1 by the small box's open side, the large box's, and cell.
     std::array<std::array<std::vector<std::uint16_t>, 4>, 4> carry_;
+    // Of a box by its open side, that of the large box it stands in (or
+    // -1) and its cell, at SideCostsAt: c at its own side, and the least c
+    // at a side it may be taken across to (one with more large boxes than
+    // boxes); kNoSolution for none.
+    struct SideCosts {
+        std::uint16_t own = kNoSolution;
+        std::uint16_t across = kNoSolution;
+    };
+    std::vector<SideCosts> sideCosts_;
+    int crowded_ = 0;                 // the sides with more boxes than large boxes, as bits
+    std::array<bool, 4> mayCross_{};  // whether a box of the side may be the one across
     MeetingCosts meetings_;
     LargeVisits visits_;
 };
