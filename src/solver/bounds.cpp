@@ -339,8 +339,8 @@ bool RemainingBounds::Recall(Placing placing, Memo& memo, Parent& parent) const 
     parent.boxes = known.boxes;
     // All of a line, a copy of known length: cheaper than a call to copy
     // only its boxes.
-    std::copy(known.row.begin(), known.row.end(), parent.row.begin());
-    std::copy(known.tail.begin(), known.tail.end(), parent.tail.begin());
+    std::memcpy(parent.row.data(), known.row.data(), sizeof(known.row));
+    std::memcpy(parent.tail.data(), known.tail.data(), sizeof(known.tail));
     for (int j = 0; j < known.boxes; ++j) parent.walks[j] = RowOfWalks(known.row[j]);
     parent.match = known.match;
     parent.sides = known.sides;
@@ -385,7 +385,7 @@ void RemainingBounds::Evaluate(const Marked& boxes, Parent& parent, Memo* memo) 
         if (WordsOf(slot->signature) == words) {
             parent.boxes = boxes.unplaced;
             Rows(boxes, parent);
-            std::copy(slot->tail.begin(), slot->tail.end(), parent.tail.begin());
+            std::memcpy(parent.tail.data(), slot->tail.data(), sizeof(slot->tail));
             parent.match = slot->match;
             parent.hopeless = Hopeless(parent.match);
             return;
@@ -421,8 +421,10 @@ void RemainingBounds::Find(const Cells& cells, const SideAt& sideAt, Memo* memo,
 
 void RemainingBounds::Prepare(const Cells& cells, const std::uint8_t* content, Parent& parent,
                               Memo* memo) const {
-    visits_.Prepare(cells, parent.visits, memo != nullptr ? &memo->visits_ : nullptr,
-                    memo != nullptr ? memo->Room() : 0);
+    if (visits_.Active()) {
+        visits_.Prepare(cells, parent.visits, memo != nullptr ? &memo->visits_ : nullptr,
+                        memo != nullptr ? memo->Room() : 0);
+    }
     const Placing placing = memo != nullptr ? PlacingOf(cells) : kNoPlacing;
     if (placing != kNoPlacing) {
         if (parent.placing == placing || Recall(placing, *memo, parent)) return;
@@ -448,11 +450,6 @@ Bound RemainingBounds::AfterMarkedMove(const Parent& parent, const Cells& cells,
     LargeVisits::Walks walks;
     visits_.Prepare(cells, walks, nullptr, 0);
     return Visited(bound, walks, q);
-}
-
-Bound RemainingBounds::Walked(const std::uint16_t* row, const std::uint16_t* tail, int boxes,
-                              int player, Bound match) const {
-    return WalkedBy([&](int j) { return WalkOnRow(row[j], player); }, tail, boxes, match);
 }
 
 Bound RemainingBounds::Moved(const Parent& parent, const Cells& cells, const std::uint8_t* content,

@@ -260,8 +260,10 @@ class RemainingBounds {
     Bound Met(const Cells& cells, std::uint32_t sides) const;
     // h_tour and h_entries with the player on `player`, from the unplaced
     // boxes' rows of walk_ and walks on, and the rest from h_box.
-    Bound Walked(const std::uint16_t* row, const std::uint16_t* tail, int boxes, int player,
-                 Bound match) const;
+    [[gnu::always_inline]] Bound Walked(const std::uint16_t* row, const std::uint16_t* tail,
+                                        int boxes, int player, Bound match) const {
+        return WalkedBy([&](int j) { return WalkOnRow(row[j], player); }, tail, boxes, match);
+    }
     [[gnu::always_inline]] Bound Walked(const Parent& parent, int player, Bound match) const {
         return WalkedBy([&](int j) { return parent.walks[j][player]; }, parent.tail.data(),
                         parent.boxes, match);
