@@ -299,15 +299,7 @@ void RemainingBounds::SetUpSides(const Layout& layout) {
     }
 }
 
-RemainingBounds::Placing RemainingBounds::PlacingOf(const Cells& cells) const {
-    if (firstLarge_ >= 0) {
-        // A cell is below 2500: no placing read so has a field of all ones.
-        std::uint64_t large = 0;
-        std::uint64_t small = 0;
-        std::memcpy(&large, cells.data() + firstLarge_, sizeof(large));
-        std::memcpy(&small, cells.data() + firstMarkedSmall_, sizeof(small));
-        return static_cast<Placing>(small & smallMask_) << 64 | (large & largeMask_);
-    }
+RemainingBounds::Placing RemainingBounds::PackedPlacing(const Cells& cells) const {
     if (cellBits_ == 0) return kNoPlacing;
     // A word at a time: a shift of the whole number by a count known only
     // at run time costs several.
@@ -419,16 +411,13 @@ void RemainingBounds::Find(const Cells& cells, const SideAt& sideAt, Memo* memo,
     parent.hopeless = Hopeless(parent.match);
 }
 
-void RemainingBounds::Prepare(const Cells& cells, const std::uint8_t* content, Parent& parent,
-                              Memo* memo) const {
+void RemainingBounds::PrepareAnew(const Cells& cells, const std::uint8_t* content, Placing placing,
+                                  Parent& parent, Memo* memo) const {
     if (visits_.Active()) {
         visits_.Prepare(cells, parent.visits, memo != nullptr ? &memo->visits_ : nullptr,
                         memo != nullptr ? memo->Room() : 0);
     }
-    const Placing placing = memo != nullptr ? PlacingOf(cells) : kNoPlacing;
-    if (placing != kNoPlacing) {
-        if (parent.placing == placing || Recall(placing, *memo, parent)) return;
-    }
+    if (placing != kNoPlacing && Recall(placing, *memo, parent)) return;
     Find(
         cells, [&](int cell) { return MarkedSide(content[cell]); }, memo, parent);
     parent.placing = placing;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "model/content_types.h"
@@ -188,8 +189,14 @@ class RemainingBounds {
     // `content` holds the position as PositionMoves places it. With a
     // memo, a parent last prepared for the same marked boxes is kept as
     // it is: nothing it holds depends on the player or the other boxes.
+    // Inline as far as that: positions of the same marked boxes in a row
+    // are common.
     void Prepare(const Cells& cells, const std::uint8_t* content, Parent& parent,
-                 Memo* memo = nullptr) const;
+                 Memo* memo = nullptr) const {
+        const Placing placing = memo != nullptr ? PlacingOf(cells) : kNoPlacing;
+        if (placing != kNoPlacing && parent.placing == placing) return;
+        PrepareAnew(cells, content, placing, parent, memo);
+    }
     // A step to `player` keeps the boxes: only the walk to them changes.
     // Inline, as the box move that moves no marked box below: they are
     // most children, and cost little more than the call.
@@ -247,7 +254,20 @@ class RemainingBounds {
     }
     std::uint16_t WalkOnRow(int row, int cell) const { return RowOfWalks(row)[cell]; }
     Bound Combine(std::uint32_t tour, std::uint32_t match) const;
-    Placing PlacingOf(const Cells& cells) const;
+    [[gnu::always_inline]] Placing PlacingOf(const Cells& cells) const {
+        if (firstLarge_ < 0) return PackedPlacing(cells);
+        // A cell is below 2500: no placing read so has a field of all ones.
+        std::uint64_t large = 0;
+        std::uint64_t small = 0;
+        std::memcpy(&large, cells.data() + firstLarge_, sizeof(large));
+        std::memcpy(&small, cells.data() + firstMarkedSmall_, sizeof(small));
+        return static_cast<Placing>(small & smallMask_) << 64 | (large & largeMask_);
+    }
+    // PlacingOf where the cells are not read whole: packed cell by cell.
+    Placing PackedPlacing(const Cells& cells) const;
+    // Prepare for a placing other than the parent's.
+    void PrepareAnew(const Cells& cells, const std::uint8_t* content, Placing placing,
+                     Parent& parent, Memo* memo) const;
     // The parent of the cells found afresh but for the memo of walks and
     // matchings; sideAt as for Gather.
     template <typename SideAt>
