@@ -269,6 +269,8 @@ class Search final : GrowthWatch {
             return;
         }
         bound_ = ForBoxes() ? first.boxMoves : first.moves;
+        boxLane_ = static_cast<std::uint64_t>(BoxWeight());
+        boundLane_ = static_cast<std::uint64_t>(BoundWeight());
         waiting_[SlotOf(BoxWeight() * first.boxMoves, BoundWeight() * first.moves, 0, 0)].Push(
             Packed(start, kStartTag));
         waitingEntries_ = 1;
@@ -331,19 +333,19 @@ class Search final : GrowthWatch {
         if (Contains(child.key, child.home)) return;
         // The bound's two parts added to the estimate's lanes of the
         // child's slot, none of which it takes past 2^32.
-        const std::uint64_t lanes = static_cast<std::uint64_t>(BoxWeight() * child.bound.boxMoves)
-                                        << 32 |
-                                    static_cast<std::uint64_t>(BoundWeight() * child.bound.moves);
-        const Slot slot = childSlot_[child.boxMove ? 1 : 0] + (static_cast<Slot>(lanes) << 64);
-        if (child.goal && (Quick() || EstimateOf(slot) == EstimateOf(slot_))) {
+        const std::uint64_t lanes =
+            child.bound.boxMoves * boxLane_ << 32 | child.bound.moves * boundLane_;
+        const int boxMove = child.boxMove ? 1 : 0;
+        if (child.goal &&
+            (Quick() || EstimateOf(childSlot_[boxMove]) + lanes == EstimateOf(slot_))) {
             Found(child.key, child.tag);
             return;
         }
         if (AtInformedLimit(w)) return;
         // On one worker the children join the layers waiting at once.
         const bool alone = !chunks_.Shared();
-        Level<Entry>& level = WaitingLevel(w, alone ? waiting_ : w.waiting, slot,
-                                           lanes << 1 | (child.boxMove ? 1 : 0));
+        Level<Entry>& level =
+            WaitingLevel(w, alone ? waiting_ : w.waiting, childSlot_[boxMove], lanes, boxMove);
         if (!alone) {
             level.Push(Packed(child.key, child.tag));
             ++w.queued;
@@ -367,14 +369,16 @@ class Search final : GrowthWatch {
     // The layers last queued to are forgotten after each layer expanded,
     // before any layer waiting is taken out. Within the layer expanded, a
     // child's slot follows from whether it moved a box and from its bound,
-    // both in `added`, below 2^49: the layers are told apart by that.
+    // its lanes: the layers are told apart by that, below 2^49, and the
+    // slot itself is worked out only where the layer is not one of them.
     static Level<Entry>& WaitingLevel(Worker& w, std::map<Slot, Level<Entry>>& waiting,
-                                      const Slot& slot, std::uint64_t added) {
+                                      const Slot& base, std::uint64_t lanes, int boxMove) {
+        const std::uint64_t added = lanes << 1 | static_cast<std::uint64_t>(boxMove);
         auto& [known, level] = w.recent[RecentIndex(added)];
         if (level != nullptr && known == added) return *level;
         // The map's nodes stay where they are until it is cleared.
         known = added;
-        level = &waiting[slot];
+        level = &waiting[base + (static_cast<Slot>(lanes) << 64)];
         return *level;
     }
     // The children of one layer differ in their bounds by a few, and in
@@ -736,6 +740,9 @@ class Search final : GrowthWatch {
     Slot slot_{};  // the layer being expanded
     // Its children's slots with no bound yet, after a step and after a box move.
     std::array<Slot, 2> childSlot_{};
+    // What a bound's box moves and moves are weighed by in a slot's lanes.
+    std::uint64_t boxLane_ = 0;
+    std::uint64_t boundLane_ = 1;
     int bound_ = 0;
     const SolveOptions& options_;
     SearchClock& clock_;
