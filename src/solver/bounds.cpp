@@ -283,9 +283,18 @@ void RemainingBounds::SetUpSides(const Layout& layout) {
     const auto narrow = [](std::uint32_t value) {
         return value >= kFar ? kNoSolution : static_cast<std::uint16_t>(value);
     };
-    sideCosts_.assign(4 * 5 * cells_, SideCosts{});
+    // A row for each large box a box may stand in, or none.
+    constexpr int kRows = 5;
+    int rows = 0;
     for (int side = 0; side < 4; ++side) {
-        for (int placedIn = -1; placedIn < 4; ++placedIn) {
+        if (!Present(layout, kFirstMarkedSmallKind + side)) continue;
+        sideRows_[side] = rows;
+        rows += kRows;
+    }
+    sideCosts_.assign(static_cast<std::size_t>(rows) * cells_, SideCosts{});
+    for (int side = 0; side < 4; ++side) {
+        if (!Present(layout, kFirstMarkedSmallKind + side)) continue;
+        for (int placedIn = -1; placedIn < kRows - 1; ++placedIn) {
             for (std::size_t cell = 0; cell < cells_; ++cell) {
                 std::uint32_t across = kFar;
                 for (int large = 0; large < 4; ++large) {

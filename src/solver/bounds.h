@@ -249,7 +249,7 @@ class RemainingBounds {
     // Which sides are crowded, which boxes may go across, and sideCosts_.
     void SetUpSides(const Layout& layout);
     std::size_t SideCostsAt(int side, int placedIn, int cell) const {
-        return static_cast<std::size_t>((side * 5 + placedIn + 1)) * cells_ +
+        return static_cast<std::size_t>((sideRows_[side] + placedIn + 1)) * cells_ +
                static_cast<std::size_t>(cell);
     }
     std::uint16_t WalkOnRow(int row, int cell) const { return RowOfWalks(row)[cell]; }
@@ -335,6 +335,7 @@ class RemainingBounds {
         std::uint16_t across = kNoSolution;
     };
     std::vector<SideCosts> sideCosts_;
+    std::array<int, 4> sideRows_{};   // the first row of each side the marked boxes have
     int crowded_ = 0;                 // the sides with more boxes than large boxes, as bits
     std::array<bool, 4> mayCross_{};  // whether a box of the side may be the one across
     MeetingCosts meetings_;
