@@ -45,9 +45,6 @@ void LargeWalks(const Region& region, int kind, int from, std::vector<std::uint1
     }
 }
 
-// Few boxes and large boxes, as two digits of base 8.
-constexpr int FewCode(int boxes, int larges) { return 8 * boxes + larges; }
-
 // The assignments of n boxes to m large boxes that AssignEach tries.
 MeetingCosts::Maps AllowedMaps(const MeetingCosts::Across& across, int n, int m);
 
@@ -135,7 +132,11 @@ MeetingCosts::MeetingCosts(const Region& region, const Layout& layout)
         }
     }
     if (smalls <= larges) maps_ = AllowedMaps(across_, smalls, larges);
-    if (smalls <= larges && larges <= kTriedEach) few_ = FewCode(smalls, larges);
+    if (smalls <= larges && larges <= kTriedEach) {
+        static constexpr auto kFew =
+            FewMatches(std::make_index_sequence<kTriedEach * kTriedEach>());
+        few_ = kFew[static_cast<std::size_t>((smalls - 1) * kTriedEach + larges - 1)];
+    }
     active_ = true;
 }
 
@@ -513,30 +514,7 @@ std::uint32_t MeetingCosts::MatchFew(const Cells& cells) const {
 
 std::uint32_t MeetingCosts::Match(const Cells& cells) const {
     if (!active_) return 0;
-    switch (few_) {
-        case FewCode(1, 1):
-            return MatchFew<1, 1>(cells);
-        case FewCode(1, 2):
-            return MatchFew<1, 2>(cells);
-        case FewCode(1, 3):
-            return MatchFew<1, 3>(cells);
-        case FewCode(1, 4):
-            return MatchFew<1, 4>(cells);
-        case FewCode(2, 2):
-            return MatchFew<2, 2>(cells);
-        case FewCode(2, 3):
-            return MatchFew<2, 3>(cells);
-        case FewCode(2, 4):
-            return MatchFew<2, 4>(cells);
-        case FewCode(3, 3):
-            return MatchFew<3, 3>(cells);
-        case FewCode(3, 4):
-            return MatchFew<3, 4>(cells);
-        case FewCode(4, 4):
-            return MatchFew<4, 4>(cells);
-        default:
-            break;
-    }
+    if (few_ != nullptr) return (this->*few_)(cells);
     if (smalls_ > larges_) return kNever;
     Costs cost;
     ReadCosts(cells, smalls_, larges_, kNever, cost);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "solver/layout.h"
@@ -100,8 +101,17 @@ class MeetingCosts {
     template <typename Rows>
     [[gnu::always_inline]] inline void ReadCosts(const Cells& cells, int n, int m,
                                                  std::uint32_t never, Rows& rows) const;
-    // The boxes' count and the large boxes', where they are few; 0 otherwise.
-    int few_ = 0;
+    // MatchFew for the room's counts, where they are few; null otherwise.
+    using FewMatch = std::uint32_t (MeetingCosts::*)(const Cells&) const;
+    FewMatch few_ = nullptr;
+    // By (boxes - 1) * kTriedEach + large boxes - 1, null for more boxes.
+    template <std::size_t... Code>
+    static constexpr std::array<FewMatch, sizeof...(Code)> FewMatches(
+        std::index_sequence<Code...>) {
+        return {(Code / kTriedEach <= Code % kTriedEach
+                     ? &MeetingCosts::MatchFew<Code / kTriedEach + 1, Code % kTriedEach + 1>
+                     : nullptr)...};
+    }
 
     const Layout& layout_;
     std::size_t cells_ = 0;
