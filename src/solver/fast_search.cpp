@@ -689,13 +689,16 @@ class Search final : GrowthWatch {
     TableType& Table() { return table_.table(); }
     const TableType& Table() const { return table_.table(); }
 
-    bool AllocateTable() { return table_.Allocate(ReservedSlots(), KeyCount(layout_)); }
+    bool AllocateTable() {
+        return table_.Allocate(ReservedSlots(), KeyCount(layout_),
+                               options_.order != SearchOrder::Informed);
+    }
 
     // As many slots as the memory allowed could ever hold.
     std::size_t ReservedSlots() const {
         const std::uint64_t bytes =
             std::min<std::uint64_t>(clock_.MemoryBudget(), ReservableBytes());
-        return static_cast<std::size_t>(bytes / TableType::BytesFor(1));
+        return static_cast<std::size_t>(bytes / Table().BytesFor(1));
     }
 
     // The letters from the start to the goal, following each position's tag.

@@ -8,8 +8,10 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
+#include "solver/one_word_table.h"
 #include "solver/position_table.h"
 #include "solver/quotient_table.h"
 #include "solver/solver.h"
@@ -54,10 +56,14 @@ class GrowingTable {
     GrowingTable(WorkerPool& pool, GrowthWatch& watch)
         : pool_(pool), watch_(watch), aside_(static_cast<std::size_t>(pool.Size())) {}
 
-    // For keys below `keys`.
-    bool Allocate(std::size_t reserve, Uint128 keys) {
+    // For keys below `keys`. A table of one-word keys narrows its slots
+    // only when `narrowable`: the informed searches, whose tables stay
+    // small, probe more often for each position stored.
+    bool Allocate(std::size_t reserve, Uint128 keys, bool narrowable = false) {
+        narrowable_ = narrowable;
         keys_ = keys;
-        table_.Use(keys);
+        reserve_ = reserve;
+        Prepare(table_);
         return table_.Allocate(std::max(kInitialSlots, table_.FewestSlots()), reserve);
     }
 
@@ -112,38 +118,45 @@ class GrowingTable {
         const std::size_t capacity = table_.Capacity();
         const std::size_t fast = capacity * 3 / 5;
         const bool grows =
-            Table::BytesFor(capacity) < kFastGrowthBytes &&
-            watch_.MemoryBesidesTable() + Table::BytesFor(capacity + fast) <= watch_.MemoryBudget();
+            table_.BytesFor(capacity) < kFastGrowthBytes &&
+            watch_.MemoryBesidesTable() + table_.BytesFor(capacity + fast) <= watch_.MemoryBudget();
         return grows ? fast : capacity / 3;
     }
 
     // From `least` to `most` slots, where the pages held for the table end.
     std::size_t Fitted(std::size_t least, std::size_t most) const {
-        const std::size_t bytes = FittedTableBytes(Table::BytesFor(least), Table::BytesFor(most),
+        const std::size_t bytes = FittedTableBytes(table_.BytesFor(least), table_.BytesFor(most),
                                                    table_.CanGrowInPlace(most));
-        return std::max(least, bytes / Table::BytesFor(1));
+        return std::max(least, bytes / (table_.BytesFor(most) / most));
     }
 
-    static double MaxLoad(std::size_t capacity) {
-        return Table::BytesFor(capacity) < kFastGrowthBytes ? kMaxLoadGrowingFast : kMaxLoad;
+    double MaxLoad(std::size_t capacity) const {
+        return table_.BytesFor(capacity) < kFastGrowthBytes ? kMaxLoadGrowingFast : kMaxLoad;
     }
-    static std::size_t Limit(std::size_t capacity) {
+    std::size_t Limit(std::size_t capacity) const {
         return static_cast<std::size_t>(MaxLoad(capacity) * static_cast<double>(capacity));
+    }
+
+    void Prepare(Table& table) const {
+        table.Use(keys_);
+        if constexpr (std::is_same_v<Table, OneWordTable>) table.AllowNarrow(narrowable_);
     }
 
     bool Grow(std::size_t slots, int workers) {
         moved_ += stored_.load();
         if (table_.CanGrowInPlace(slots)) return GrowInPlace(slots, workers);
         const std::uint64_t needed =
-            watch_.MemoryBesidesTable() + table_.Bytes() + Table::BytesFor(slots);
+            watch_.MemoryBesidesTable() + table_.Bytes() + table_.BytesFor(slots);
         if (needed > watch_.MemoryBudget()) {
             watch_.Halt(Stop::Memory);
             return false;
         }
         watch_.NotePeak(needed);
         Table bigger;
-        bigger.Use(keys_);
-        if (!bigger.Allocate(slots)) {
+        Prepare(bigger);
+        // Reserved as the first table was: a table whose slots narrow in
+        // this growth grows in place from then on.
+        if (!bigger.Allocate(slots, reserve_)) {
             watch_.Halt(Stop::OutOfMemory);
             return false;
         }
@@ -169,7 +182,7 @@ class GrowingTable {
     // taken from the top down, each once the ranges holding its new slots
     // have moved.
     bool GrowInPlace(std::size_t slots, int workers) {
-        if (watch_.MemoryBesidesTable() + Table::BytesFor(slots) > watch_.MemoryBudget()) {
+        if (watch_.MemoryBesidesTable() + table_.BytesFor(slots) > watch_.MemoryBudget()) {
             watch_.Halt(Stop::Memory);
             return false;
         }
@@ -179,7 +192,7 @@ class GrowingTable {
         auto moved = std::make_unique<std::atomic<bool>[]>(ranges);
         std::atomic<std::size_t> taken{0};
         const std::function<void(int)> job = [&](int id) {
-            std::vector<typename Table::Entry>& aside = aside_[static_cast<std::size_t>(id)];
+            typename Table::Aside& aside = aside_[static_cast<std::size_t>(id)];
             for (std::size_t n = taken.fetch_add(1); n < ranges; n = taken.fetch_add(1)) {
                 const std::size_t range = ranges - 1 - n;
                 const std::size_t begin = range * kSlotsPerCheck;
@@ -207,7 +220,9 @@ class GrowingTable {
     GrowthWatch& watch_;
     Table table_;
     Uint128 keys_ = 0;
-    std::vector<std::vector<typename Table::Entry>> aside_;  // per worker, while growing
+    std::size_t reserve_ = 0;  // slots of address space asked for a table
+    bool narrowable_ = false;
+    std::vector<typename Table::Aside> aside_;  // per worker, while growing
     std::atomic<std::uint64_t> stored_{0};
     std::size_t growAt_ = 0;
     std::uint64_t moved_ = 0;

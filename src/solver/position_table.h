@@ -20,6 +20,17 @@ inline std::size_t ScaledSlot(std::size_t at, std::size_t oldCapacity, std::size
     return static_cast<std::size_t>(static_cast<Uint128>(at) * capacity / oldCapacity);
 }
 
+// The first bit from `at` up that is clear in the words; the last word has
+// one.
+inline std::size_t FirstClear(const std::vector<std::uint64_t>& bits, std::size_t at) {
+    std::size_t word = at / 64;
+    std::uint64_t clear = ~bits[word] >> (at % 64);
+    if (clear != 0) return at + static_cast<std::size_t>(__builtin_ctzll(clear));
+    while (bits[++word] == ~std::uint64_t{0}) {
+    }
+    return word * 64 + static_cast<std::size_t>(__builtin_ctzll(~bits[word]));
+}
+
 // Open addressing with linear probing over one flat block of words; a slot
 // is empty while its last word is 0. Nothing is allocated per position.
 // Insert is for one thread; InsertShared may run on many threads at once,
@@ -69,17 +80,22 @@ class PositionTable {
 
     // The home slot's line and the next: a new key, the most common insert,
     // probes a dozen slots on average at the highest load.
-    void Prefetch(std::size_t home) const {
+    [[gnu::always_inline]] std::array<const void*, 2> Lines(std::size_t home) const {
         constexpr std::size_t kSlotsPerLine = 64 / (kWords * sizeof(std::uint64_t));
-        __builtin_prefetch(slots_ + home * kWords, 1);
         // The next line only from the second half of a line, but with no
         // branch, which would guess wrong for every other child: from the
         // first half the home's own line is asked for again, at no cost.
         const std::size_t next = home % kSlotsPerLine >= kSlotsPerLine / 2 ? kSlotsPerLine : 0;
-        __builtin_prefetch(slots_ + std::min(home + next, capacity_ - 1) * kWords, 1);
+        return {slots_ + home * kWords, slots_ + std::min(home + next, capacity_ - 1) * kWords};
+    }
+    [[gnu::always_inline]] void Prefetch(std::size_t home) const {
+        const std::array<const void*, 2> lines = Lines(home);
+        __builtin_prefetch(lines[0], 1);
+        __builtin_prefetch(lines[1], 1);
     }
 
     using Entry = std::array<std::uint64_t, kWords>;
+    using Aside = std::vector<Entry>;
 
     // Growth where the table stands: Widen, then MoveDown over ranges of
     // the old slots, then Settle with what each range set aside. A home
@@ -226,35 +242,31 @@ class PositionTable {
         }
     }
 
-    // Stores every entry of slots [begin, end) into the other table.
-    void CopyInto(PositionTable& other, std::size_t begin, std::size_t end, bool shared) const {
+    // Calls visit(key, tag) for every entry of slots [begin, end).
+    template <typename Visit>
+    void ForEach(std::size_t begin, std::size_t end, const Visit& visit) const {
         for (std::size_t i = begin; i < end; ++i) {
             const std::uint64_t* slot = slots_ + i * kWords;
-            if (slot[kWords - 1] == 0) continue;
-            const Key key = Format::KeyOf(slot);
+            if (slot[kWords - 1] != 0) visit(Format::KeyOf(slot), Format::TagOf(slot));
+        }
+    }
+
+    // Stores every entry of slots [begin, end) into the other table.
+    void CopyInto(PositionTable& other, std::size_t begin, std::size_t end, bool shared) const {
+        ForEach(begin, end, [&](Key key, int tag) {
             const std::size_t home = other.Home(key);
             if (shared) {
-                other.InsertShared(key, Format::TagOf(slot), home);
+                other.InsertShared(key, tag, home);
             } else {
-                other.Insert(key, Format::TagOf(slot), home);
+                other.Insert(key, tag, home);
             }
-        }
+        });
     }
 
   private:
     static constexpr std::uint64_t kReserved = 15ULL << 60;
 
     static constexpr std::size_t kAhead = 4 * 64;  // slots a growth reads ahead
-
-    // The first bit from `at` up that is clear; the last word has one.
-    static std::size_t FirstClear(const std::vector<std::uint64_t>& bits, std::size_t at) {
-        std::size_t word = at / 64;
-        std::uint64_t clear = ~bits[word] >> (at % 64);
-        if (clear != 0) return at + static_cast<std::size_t>(__builtin_ctzll(clear));
-        while (bits[++word] == ~std::uint64_t{0}) {
-        }
-        return word * 64 + static_cast<std::size_t>(__builtin_ctzll(~bits[word]));
-    }
 
     static std::size_t HomeIn(Key key, std::size_t capacity) {
         return static_cast<std::size_t>((static_cast<Uint128>(Format::Hash(key)) * capacity) >> 64);

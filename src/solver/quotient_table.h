@@ -36,6 +36,7 @@ class QuotientTable {
         Uint128 hash;
         int tag;
     };
+    using Aside = std::vector<Entry>;
     static constexpr int kLeastDistanceBits = 8;
     // The table never starts larger than this (8 MiB): wider keys stay in
     // two words.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "solver/key_format.h"
+#include "solver/narrow_table.h"
+#include "solver/one_word_table.h"
 #include "solver/position_table.h"
 #include "solver/quotient_table.h"
 #include "solver/table_memory.h"
@@ -15,15 +17,18 @@
 namespace kelvarin::solver {
 namespace {
 
-// The one-word table of two-word keys is tried on keys of 66 bits, so that
-// it starts with only 2^14 slots.
-constexpr Uint128 kQuotientKeys = Uint128{1} << 66;
+// The one-word table of two-word keys is tried on keys of 66 bits, and the
+// six-byte one on keys of 51, so that each starts with only 2^14 slots.
+template <class Table>
+constexpr Uint128 kKeyRange = Uint128{1} << 66;
+template <>
+constexpr Uint128 kKeyRange<NarrowTable> = Uint128{1} << 51;
 
 template <class Table>
 typename Table::Key KeyNumber(std::uint64_t i) {
     if constexpr (std::is_same_v<Table, QuotientTable>) {
         return (static_cast<Uint128>(i) << 48) | (i & 0xffff);
-    } else if constexpr (Table::kWords == 1) {
+    } else if constexpr (std::is_same_v<typename Table::Key, std::uint64_t>) {
         return i * 7919;
     } else {
         return (static_cast<Uint128>(i) << 70) | i;
@@ -32,7 +37,7 @@ typename Table::Key KeyNumber(std::uint64_t i) {
 
 template <class Table>
 bool Allocate(Table& table, std::size_t capacity, std::size_t reserve = 0) {
-    table.Use(kQuotientKeys);
+    table.Use(kKeyRange<Table>);
     return table.Allocate(std::max(capacity, table.FewestSlots()), reserve);
 }
 
@@ -77,6 +82,9 @@ TEST(SolverPositionTable, TwoWordKeysFromManyThreads) {
 TEST(SolverPositionTable, TwoWordKeysInOneWordFromManyThreads) {
     InsertFromManyThreads<QuotientTable>();
 }
+TEST(SolverPositionTable, OneWordKeysInSixBytesFromManyThreads) {
+    InsertFromManyThreads<NarrowTable>();
+}
 
 // A grown table holds what the smaller one held, tags included.
 TEST(SolverPositionTable, CopyKeepsEveryEntry) {
@@ -99,7 +107,7 @@ void GrowInPlace(std::size_t range) {
     constexpr std::uint64_t kKeys = 60000;
     Table table;
     ASSERT_TRUE(Allocate(table, 64, std::size_t{1} << 20));
-    std::vector<typename Table::Entry> aside;
+    typename Table::Aside aside;
     for (std::uint64_t n = 0; n < kKeys; ++n) {
         if (n + 1 > table.Capacity() * 8 / 10) {
             const std::size_t bigger = table.Capacity() * 3 / 2;
@@ -129,42 +137,94 @@ TEST(SolverPositionTable, TwoWordTableGrowsInPlace) {
 TEST(SolverPositionTable, TwoWordKeysInOneWordGrowInPlace) {
     for (const std::size_t range : {7, 1000, 1 << 20}) GrowInPlace<QuotientTable>(range);
 }
+TEST(SolverPositionTable, OneWordKeysInSixBytesGrowInPlace) {
+    for (const std::size_t range : {7, 1000, 1 << 20}) GrowInPlace<NarrowTable>(range);
+}
 
 // More keys than slots: those that find no slot near enough their home
 // wait beside the slots, and are found there, kept through a copy into a
 // larger table and through a growth in place, where they find slots again.
-TEST(SolverPositionTable, KeysTooFarFromHomeWaitBesideTheSlots) {
-    QuotientTable table;
+template <class Table>
+void KeysTooFarFromHomeWait() {
+    Table table;
     ASSERT_TRUE(Allocate(table, 0, std::size_t{1} << 20));
     const std::size_t keys = table.Capacity() + 500;
     for (std::uint64_t n = 0; n < keys; ++n) {
-        const Uint128 key = KeyNumber<QuotientTable>(n);
+        const auto key = KeyNumber<Table>(n);
         ASSERT_TRUE(table.Insert(key, static_cast<int>(n % kTags), table.Home(key))) << n;
     }
     ASSERT_GT(table.Overflowed(), 500u);
-    auto everyKeyKept = [&](const QuotientTable& kept) {
+    auto everyKeyKept = [&](const Table& kept) {
         for (std::uint64_t n = 0; n < keys; ++n) {
-            const Uint128 key = KeyNumber<QuotientTable>(n);
+            const auto key = KeyNumber<Table>(n);
             ASSERT_EQ(kept.Find(key), static_cast<int>(n % kTags)) << n;
             ASSERT_TRUE(kept.ContainsShared(key, kept.Home(key))) << n;
         }
-        EXPECT_EQ(kept.Find(KeyNumber<QuotientTable>(keys)), -1);
+        EXPECT_EQ(kept.Find(KeyNumber<Table>(keys)), -1);
     };
     everyKeyKept(table);
-    const Uint128 last = KeyNumber<QuotientTable>(keys - 1);
+    const auto last = KeyNumber<Table>(keys - 1);
     EXPECT_FALSE(table.InsertShared(last, 0, table.Home(last)));
 
-    QuotientTable copy;
+    Table copy;
     ASSERT_TRUE(Allocate(copy, 4 * table.Capacity()));
     table.CopyInto(copy, 0, table.Capacity(), true);
     everyKeyKept(copy);
 
-    std::vector<QuotientTable::Entry> aside;
+    typename Table::Aside aside;
     const std::size_t old = table.Widen(4 * table.Capacity());
     table.MoveDown(0, old, old, aside);
     table.Settle(aside);
     EXPECT_EQ(table.Overflowed(), 0u);
     everyKeyKept(table);
+}
+
+TEST(SolverPositionTable, KeysTooFarFromHomeWaitBesideTheSlots) {
+    KeysTooFarFromHomeWait<QuotientTable>();
+    KeysTooFarFromHomeWait<NarrowTable>();
+}
+
+// The table of one-word keys changes to six-byte slots in a growth by
+// copy, from one thread or many, once it is large enough for the keys:
+// every entry stays with its tag, and it grows in place from there.
+TEST(SolverPositionTable, OneWordTableNarrowsOnceLargeEnough) {
+    constexpr std::uint64_t kKeys = 30000;
+    for (const bool shared : {false, true}) {
+        OneWordTable table;
+        table.Use(Uint128{1} << 51);  // six bytes hold the keys from 2^13 slots
+        ASSERT_TRUE(table.Allocate(4096, std::size_t{1} << 20));
+        ASSERT_FALSE(table.Narrow());
+        for (std::uint64_t n = 0; n < kKeys / 10; ++n) {
+            const std::uint64_t key = KeyNumber<OneWordTable>(n);
+            ASSERT_TRUE(table.Insert(key, static_cast<int>(n % kTags), table.Home(key)));
+        }
+        ASSERT_FALSE(table.CanGrowInPlace(8192));
+        OneWordTable bigger;
+        bigger.Use(Uint128{1} << 51);
+        ASSERT_TRUE(bigger.Allocate(8192, std::size_t{1} << 20));
+        table.CopyInto(bigger, 0, table.Capacity(), shared);
+        table.Swap(bigger);
+        ASSERT_TRUE(table.Narrow());
+        EXPECT_EQ(table.Bytes(), 8192u * 6);
+
+        OneWordTable::Aside aside;
+        for (std::uint64_t n = kKeys / 10; n < kKeys; ++n) {
+            if (n + 1 > table.Capacity() * 8 / 10) {
+                ASSERT_TRUE(table.CanGrowInPlace(table.Capacity() * 3 / 2));
+                const std::size_t old = table.Widen(table.Capacity() * 3 / 2);
+                table.MoveDown(0, old, old, aside);
+                table.Settle(aside);
+            }
+            const std::uint64_t key = KeyNumber<OneWordTable>(n);
+            ASSERT_TRUE(table.Insert(key, static_cast<int>(n % kTags), table.Home(key))) << n;
+        }
+        for (std::uint64_t n = 0; n < kKeys; ++n) {
+            const std::uint64_t key = KeyNumber<OneWordTable>(n);
+            ASSERT_EQ(table.Find(key), static_cast<int>(n % kTags)) << n;
+            EXPECT_FALSE(table.Insert(key, 0, table.Home(key)));
+        }
+        EXPECT_EQ(table.Find(KeyNumber<OneWordTable>(kKeys)), -1);
+    }
 }
 
 #if defined(__linux__)

@@ -1,0 +1,444 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "solver/key_format.h"
+#include "solver/position_table.h"
+#include "solver/table_memory.h"
+
+namespace kelvarin::solver {
+
+// One-word keys in six bytes a slot, for a table large enough that what
+// its home does not tell of a key fits them. As in QuotientTable, the key
+// is scrambled by a bijection h of its bits, the home is read from the top
+// of h, and a slot keeps the rest of h, the distance from the home and the
+// tag + 1:
+//
+//     value = rest of h << (4 + distance bits) | distance << 4 | tag + 1
+//
+// in 48 bits. A slot's low 32 bits lie in an aligned word of four bytes
+// and its high 16 in one of two (which comes first alternates from slot to
+// slot), so that many threads claim slots as PositionTable's two-word
+// slots are claimed: the low word by compare-and-swap with a mark no slot
+// holds, then the high word, then the low word's value. A slot is empty
+// while its low word is 0. Keys that would lie too far from their homes
+// wait in a short list beside the slots.
+class NarrowTable {
+  public:
+    using Key = std::uint64_t;
+    // What a growth sets aside: h and the tag.
+    struct Entry {
+        std::uint64_t hash;
+        int tag;
+    };
+    using Aside = std::vector<Entry>;
+    static constexpr std::size_t kSlotBytes = 6;
+    // At load 0.8, about one key in a thousand lies farther than 63 slots
+    // from its home.
+    static constexpr int kLeastDistanceBits = 6;
+
+    NarrowTable() = default;
+    NarrowTable(const NarrowTable&) = delete;
+    NarrowTable& operator=(const NarrowTable&) = delete;
+    ~NarrowTable() { Free(); }
+
+    // For keys below `keys` (at most 2^62), before Fits and Allocate.
+    void Use(Uint128 keys) {
+        bits_ = 1;
+        while (bits_ < 62 && (Uint128{1} << bits_) < keys) ++bits_;
+        mask_ = ~std::uint64_t{0} >> (64 - bits_);
+        half_ = (bits_ + 1) / 2;
+    }
+    // Whether a table of this many slots has room in a slot for a key.
+    bool Fits(std::size_t capacity) const {
+        return capacity >= 64 && RestBits(capacity) + 4 + kLeastDistanceBits <= 48;
+    }
+    std::size_t FewestSlots() const {
+        return std::size_t{1} << std::max(6, bits_ - (44 - kLeastDistanceBits));
+    }
+
+    bool Allocate(std::size_t capacity, std::size_t reserve = 0) {
+        Free();
+        bool grows = false;
+        units_ = static_cast<std::uint16_t*>(
+            AllocateTable(BytesFor(capacity), BytesFor(reserve), grows));
+        reserved_ = grows ? reserve : 0;
+        capacity_ = units_ != nullptr ? capacity : 0;
+        shape_ = ShapeOf(capacity_);
+        return units_ != nullptr;
+    }
+
+    void Swap(NarrowTable& other) {
+        std::swap(units_, other.units_);
+        std::swap(capacity_, other.capacity_);
+        std::swap(reserved_, other.reserved_);
+        std::swap(shape_, other.shape_);
+        std::swap(bits_, other.bits_);
+        std::swap(mask_, other.mask_);
+        std::swap(half_, other.half_);
+        overflow_.Swap(other.overflow_);
+    }
+
+    std::size_t Capacity() const { return capacity_; }
+    bool CanGrowInPlace(std::size_t capacity) const { return capacity <= reserved_; }
+    static constexpr std::size_t BytesFor(std::size_t capacity) { return capacity * kSlotBytes; }
+    std::size_t Bytes() const { return BytesFor(capacity_) + overflow_.Bytes(); }
+    std::size_t Overflowed() const { return overflow_.Size(); }
+
+    std::size_t Home(Key key) const { return HomeOf(Hash(key), capacity_); }
+
+    // As PositionTable's.
+    [[gnu::always_inline]] std::array<const void*, 2> Lines(std::size_t home) const {
+        const char* first = reinterpret_cast<const char*>(units_ + 3 * home);
+        const bool late = (home * kSlotBytes) % 64 >= 32 && home + 11 < capacity_;
+        return {first, late ? first + 64 : first};
+    }
+
+    // Growth where the table stands, as PositionTable's: old slots are read
+    // in the old capacity's shape and written in the new one's.
+    std::size_t Widen(std::size_t capacity) {
+        const std::size_t old = capacity_;
+        capacity_ = capacity;
+        shape_ = ShapeOf(capacity);
+        parked_.Swap(overflow_);
+        return old;
+    }
+    std::size_t Scaled(std::size_t at, std::size_t oldCapacity) const {
+        return ScaledSlot(at, oldCapacity, capacity_);
+    }
+    // The full old slots are found a group of 64 at a time and the free
+    // new ones in a bitmap, as PositionTable's are.
+    void MoveDown(std::size_t begin, std::size_t end, std::size_t oldCapacity, Aside& aside) {
+        const Shape old = ShapeOf(oldCapacity);
+        const std::size_t low = Scaled(begin, oldCapacity);
+        const std::size_t high = Scaled(end, oldCapacity);
+        std::vector<std::uint64_t> filled((high - low) / 64 + 1, 0);
+        const double scale = static_cast<double>(capacity_) / static_cast<double>(oldCapacity);
+        for (std::size_t group = end; group > begin;) {
+            const std::size_t first = group - std::min<std::size_t>(64, group - begin);
+            if (first >= begin + kAhead) {
+                const std::size_t next = first - kAhead;
+                const char* from = reinterpret_cast<const char*>(units_ + 3 * next);
+                for (std::size_t line = 0; line < 64 * kSlotBytes; line += 64) {
+                    __builtin_prefetch(from + line);
+                }
+                const auto to = static_cast<std::size_t>(static_cast<double>(next) * scale);
+                __builtin_prefetch(units_ + 3 * std::min(to, capacity_ - 1), 1);
+            }
+            // The group is read whole and cleared at once: what is moved into
+            // it lands after.
+            std::array<std::uint64_t, 64> values;
+            std::uint64_t full = 0;
+            for (std::size_t i = first; i < group; ++i) {
+                values[i - first] = Load(i);
+                full |= std::uint64_t{values[i - first] != 0} << (i - first);
+            }
+            std::fill(units_ + 3 * first, units_ + 3 * group, std::uint16_t{0});
+            while (full != 0) {
+                const int bit = 63 - __builtin_clzll(full);
+                full ^= std::uint64_t{1} << bit;
+                const std::size_t i = first + static_cast<std::size_t>(bit);
+                const std::uint64_t value = values[static_cast<std::size_t>(bit)];
+                const Entry entry{HashAt(i, value, old), TagOf(value)};
+                const std::size_t home = HomeOf(entry.hash, capacity_);
+                if (home < i || home < low || home >= high) {
+                    aside.push_back(entry);
+                    continue;
+                }
+                const std::size_t at = low + FirstClear(filled, home - low);
+                if (at >= high || at - home > shape_.farthest) {
+                    aside.push_back(entry);
+                    continue;
+                }
+                filled[(at - low) / 64] |= std::uint64_t{1} << ((at - low) % 64);
+                Store(at, Value(entry.hash, at - home, entry.tag));
+            }
+            group = first;
+        }
+    }
+    void Settle(Aside& aside) {
+        for (const Entry& entry : aside)
+            Place(entry.hash, entry.tag, HomeOf(entry.hash, capacity_));
+        Aside().swap(aside);
+        parked_.ForEach([&](const Entry& entry) {
+            Place(entry.hash, entry.tag, HomeOf(entry.hash, capacity_));
+        });
+        parked_.Clear();
+    }
+
+    // True when the key was absent and is now stored with the tag.
+    bool Insert(Key key, int tag, std::size_t home) { return Place(Hash(key), tag, home); }
+
+    // As Insert, safe against other threads inserting at the same time.
+    bool InsertShared(Key key, int tag, std::size_t home) {
+        return PlaceShared(Hash(key), tag, home);
+    }
+
+    // The tag stored with the key, or -1 when it is absent.
+    int Find(Key key) const {
+        const std::uint64_t hash = Hash(key);
+        std::uint64_t wanted = Value(hash, 0, 0);
+        for (std::size_t i = HomeOf(hash, capacity_), distance = 0;;
+             i = Next(i), ++distance, wanted += kStep) {
+            if (distance > shape_.farthest) return Overflowed(hash);
+            if (Low(i) == 0) return -1;
+            const std::uint64_t value = Load(i);
+            if (Same(value, wanted)) return TagOf(value);
+        }
+    }
+
+    // Whether the key is stored; may run while other threads insert.
+    bool ContainsShared(Key key, std::size_t home) const {
+        const std::uint64_t hash = Hash(key);
+        std::uint64_t wanted = Value(hash, 0, 0);
+        for (std::size_t i = home, distance = 0;; i = Next(i), ++distance, wanted += kStep) {
+            if (distance > shape_.farthest) return Overflowed(hash) >= 0;
+            const std::uint32_t low = AwaitLow(i);
+            if (low == 0) return false;
+            if (Same(low | std::uint64_t{HighShared(i)} << 32, wanted)) return true;
+        }
+    }
+
+    // Stores every entry of slots [begin, end) into the other table, and
+    // the keys kept beside the slots with the slice that starts at 0.
+    void CopyInto(NarrowTable& other, std::size_t begin, std::size_t end, bool shared) const {
+        auto store = [&](const Entry& entry) {
+            const std::size_t home = HomeOf(entry.hash, other.capacity_);
+            if (shared) {
+                other.PlaceShared(entry.hash, entry.tag, home);
+            } else {
+                other.Place(entry.hash, entry.tag, home);
+            }
+        };
+        for (std::size_t i = begin; i < end; ++i) {
+            if (Low(i) != 0) store({HashAt(i, Load(i), shape_), TagOf(Load(i))});
+        }
+        if (begin == 0) {
+            overflow_.ForEach(store);
+        }
+    }
+
+  private:
+    static constexpr std::uint64_t kStep = 16;                     // one more slot from the home
+    static constexpr std::uint32_t kReserved = ~std::uint32_t{0};  // tag + 1 is never 15
+    static constexpr std::size_t kAhead = 4 * 64;                  // slots a growth reads ahead
+
+    // The keys kept beside the slots, by h: open addressing over a block
+    // at most half full, a slot empty while its tag is below 0.
+    class EntrySet {
+      public:
+        std::size_t Size() const { return size_; }
+        std::size_t Bytes() const { return slots_.capacity() * sizeof(Entry); }
+        // False when h is there already.
+        bool Add(const Entry& entry) {
+            if (2 * (size_ + 1) > slots_.size()) Grow();
+            for (std::size_t i = At(entry.hash);; i = (i + 1) & (slots_.size() - 1)) {
+                if (slots_[i].tag < 0) {
+                    slots_[i] = entry;
+                    ++size_;
+                    return true;
+                }
+                if (slots_[i].hash == entry.hash) return false;
+            }
+        }
+        // The tag kept with h, or -1.
+        int Find(std::uint64_t hash) const {
+            if (size_ == 0) return -1;
+            for (std::size_t i = At(hash);; i = (i + 1) & (slots_.size() - 1)) {
+                if (slots_[i].tag < 0) return -1;
+                if (slots_[i].hash == hash) return slots_[i].tag;
+            }
+        }
+        template <typename Visit>
+        void ForEach(const Visit& visit) const {
+            for (const Entry& entry : slots_) {
+                if (entry.tag >= 0) visit(entry);
+            }
+        }
+        void Swap(EntrySet& other) {
+            slots_.swap(other.slots_);
+            std::swap(size_, other.size_);
+        }
+        void Clear() {
+            std::vector<Entry>().swap(slots_);
+            size_ = 0;
+        }
+
+      private:
+        // h is already scrambled; its high bits reach the low ones.
+        std::size_t At(std::uint64_t hash) const {
+            return static_cast<std::size_t>(hash ^ (hash >> 29)) & (slots_.size() - 1);
+        }
+        void Grow() {
+            std::vector<Entry> old(std::max<std::size_t>(16, 2 * slots_.size()), Entry{0, -1});
+            old.swap(slots_);
+            size_ = 0;
+            for (const Entry& entry : old) {
+                if (entry.tag >= 0) Add(entry);
+            }
+        }
+
+        std::vector<Entry> slots_;
+        std::size_t size_ = 0;
+    };
+
+    struct Shape {
+        int low = 4;                 // the bits under h's: tag and distance
+        int quotientBits = 0;        // how many of h's bits the home gives
+        std::uint64_t rest = 0;      // mask of h's bits kept in the slot
+        std::uint64_t farthest = 0;  // the largest distance, also its mask
+        std::size_t capacity = 0;
+        Uint128 reciprocal = 0;  // floor((2^128 - 1) / capacity)
+    };
+
+    int RestBits(std::size_t capacity) const {
+        return std::max(0, bits_ - (63 - __builtin_clzll(capacity)));
+    }
+
+    Shape ShapeOf(std::size_t capacity) const {
+        Shape shape;
+        if (capacity == 0) return shape;
+        shape.capacity = capacity;
+        shape.quotientBits = 63 - __builtin_clzll(capacity);
+        const int rest = RestBits(capacity);
+        const int distance = std::min(32, 44 - rest);
+        shape.low = 4 + distance;
+        shape.rest = rest == 0 ? 0 : ~std::uint64_t{0} >> (64 - rest);
+        shape.farthest = (std::uint64_t{1} << distance) - 1;
+        shape.reciprocal = ~Uint128{0} / capacity;
+        return shape;
+    }
+
+    // A bijection of the keys' bits: multiplying by an odd number and
+    // folding the high half onto the low are each undone modulo 2^bits.
+    std::uint64_t Hash(Key key) const {
+        std::uint64_t x = (key * 0x9e3779b97f4a7c15ULL) & mask_;
+        x ^= x >> half_;
+        return (x * 0xd6e8feb86659fd93ULL) & mask_;
+    }
+
+    // The top of h's bits, scaled to the capacity.
+    std::size_t HomeOf(std::uint64_t hash, std::size_t capacity) const {
+        return static_cast<std::size_t>((static_cast<Uint128>(hash << (64 - bits_)) * capacity) >>
+                                        64);
+    }
+
+    std::uint64_t Value(std::uint64_t hash, std::uint64_t distance, int tag) const {
+        return ((hash & shape_.rest) << shape_.low) | (distance << 4) |
+               static_cast<std::uint64_t>(tag + 1);
+    }
+    static int TagOf(std::uint64_t value) { return static_cast<int>(value & 15) - 1; }
+    static bool Same(std::uint64_t value, std::uint64_t wanted) { return (value ^ wanted) < kStep; }
+
+    // h of the value in slot i, as QuotientTable's HashAt: the home is i
+    // less the distance, the tops of h that scale to it are an interval of
+    // less than 2^(64 - quotientBits) from ceil(home * 2^64 / capacity),
+    // and the slot keeps the top's low bits. The reciprocal's product is at
+    // most 2 below that start; below 2^32 slots the interval is shorter by
+    // at least 3 than the window of tops with those low bits, so the window
+    // may start there, with no branch that guesses wrong.
+    std::uint64_t HashAt(std::size_t i, std::uint64_t value, const Shape& shape) const {
+        const std::uint64_t distance = (value >> 4) & shape.farthest;
+        const std::size_t home = i >= distance ? i - distance : i + shape.capacity - distance;
+        const std::uint64_t known = ((value >> shape.low) & shape.rest) << (64 - bits_);
+        auto start =
+            static_cast<std::uint64_t>((static_cast<Uint128>(home) * shape.reciprocal) >> 64);
+        if (shape.quotientBits >= 32) [[unlikely]] {
+            const Uint128 scaled = static_cast<Uint128>(home) << 64;
+            while (static_cast<Uint128>(start + 1) * shape.capacity <= scaled) ++start;
+            if (static_cast<Uint128>(start) * shape.capacity < scaled) ++start;
+        }
+        const std::uint64_t low = ~std::uint64_t{0} >> shape.quotientBits;
+        return (start + ((known - start) & low)) >> (64 - bits_);
+    }
+
+    // A slot's words: the low one first in even slots, second in odd ones.
+    std::uint32_t* LowWord(std::size_t i) const {
+        return reinterpret_cast<std::uint32_t*>(units_ + 3 * i + (i & 1));
+    }
+    std::uint16_t* HighWord(std::size_t i) const { return units_ + 3 * i + 2 - 2 * (i & 1); }
+    std::uint32_t Low(std::size_t i) const { return *LowWord(i); }
+    std::uint64_t Load(std::size_t i) const {
+        return *LowWord(i) | std::uint64_t{*HighWord(i)} << 32;
+    }
+    void Store(std::size_t i, std::uint64_t value) const {
+        *LowWord(i) = static_cast<std::uint32_t>(value);
+        *HighWord(i) = static_cast<std::uint16_t>(value >> 32);
+    }
+    // The low word once no thread is between claiming and filling it.
+    std::uint32_t AwaitLow(std::size_t i) const {
+        const std::atomic_ref<std::uint32_t> low(*LowWord(i));
+        std::uint32_t seen = low.load(std::memory_order_acquire);
+        while (seen == kReserved) seen = low.load(std::memory_order_acquire);
+        return seen;
+    }
+    std::uint16_t HighShared(std::size_t i) const {
+        return std::atomic_ref<std::uint16_t>(*HighWord(i)).load(std::memory_order_relaxed);
+    }
+
+    bool Place(std::uint64_t hash, int tag, std::size_t home) {
+        std::uint64_t wanted = Value(hash, 0, tag);
+        for (std::size_t i = home, distance = 0;; i = Next(i), ++distance, wanted += kStep) {
+            if (distance > shape_.farthest) return Overflow(hash, tag);
+            if (Low(i) == 0) {
+                Store(i, wanted);
+                return true;
+            }
+            if (Same(Load(i), wanted)) return false;
+        }
+    }
+    bool PlaceShared(std::uint64_t hash, int tag, std::size_t home) {
+        std::uint64_t wanted = Value(hash, 0, tag);
+        for (std::size_t i = home, distance = 0;; i = Next(i), ++distance, wanted += kStep) {
+            if (distance > shape_.farthest) return Overflow(hash, tag);
+            const std::atomic_ref<std::uint32_t> low(*LowWord(i));
+            std::uint32_t seen = low.load(std::memory_order_acquire);
+            if (seen == 0 &&
+                low.compare_exchange_strong(seen, kReserved, std::memory_order_acq_rel)) {
+                std::atomic_ref<std::uint16_t>(*HighWord(i))
+                    .store(static_cast<std::uint16_t>(wanted >> 32), std::memory_order_relaxed);
+                low.store(static_cast<std::uint32_t>(wanted), std::memory_order_release);
+                return true;
+            }
+            while (seen == kReserved) seen = low.load(std::memory_order_acquire);
+            if (Same(seen | std::uint64_t{HighShared(i)} << 32, wanted)) return false;
+        }
+    }
+
+    bool Overflow(std::uint64_t hash, int tag) {
+        std::lock_guard lock(overflowMutex_);
+        return overflow_.Add({hash, tag});
+    }
+    int Overflowed(std::uint64_t hash) const {
+        std::lock_guard lock(overflowMutex_);
+        return overflow_.Find(hash);
+    }
+
+    void Free() {
+        FreeZeroed(units_, BytesFor(reserved_ != 0 ? reserved_ : capacity_));
+        units_ = nullptr;
+        capacity_ = 0;
+        reserved_ = 0;
+    }
+
+    std::size_t Next(std::size_t i) const { return i + 1 == capacity_ ? 0 : i + 1; }
+
+    std::uint16_t* units_ = nullptr;  // three a slot
+    std::size_t capacity_ = 0;
+    std::size_t reserved_ = 0;
+    Shape shape_;
+    int bits_ = 62;
+    std::uint64_t mask_ = ~std::uint64_t{0} >> 2;
+    int half_ = 31;
+    EntrySet overflow_;
+    EntrySet parked_;  // the overflow while a growth in place runs
+    mutable std::mutex overflowMutex_;
+};
+
+}  // namespace kelvarin::solver

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "solver/key_format.h"
+#include "solver/narrow_table.h"
+#include "solver/position_table.h"
+
+namespace kelvarin::solver {
+
+// The table of one-word keys: whole words while it is small, six bytes a
+// slot once its homes tell enough of a key for the rest to fit them. The
+// change is made by one growth into a new block; a small search, and the
+// informed searches, whose tables stay small, never make it. The large
+// blind searches hold three quarters of the bytes a position otherwise.
+class OneWordTable {
+  public:
+    using Key = OneWord::Key;
+    using Wide = PositionTable<OneWord>;
+    struct Aside {
+        std::vector<Wide::Entry> wide;
+        NarrowTable::Aside narrow;
+    };
+
+    OneWordTable() = default;
+    OneWordTable(const OneWordTable&) = delete;
+    OneWordTable& operator=(const OneWordTable&) = delete;
+
+    void Use(Uint128 keys) { narrow_.Use(keys); }
+    void AllowNarrow(bool allowed) { narrowable_ = allowed; }
+    static constexpr std::size_t FewestSlots() { return 1; }
+
+    // `reserve` counts whole words, as for the table of wide slots.
+    bool Allocate(std::size_t capacity, std::size_t reserve = 0) {
+        narrowed_ = Narrows(capacity);
+        if (narrowed_) return narrow_.Allocate(capacity, Wide::BytesFor(reserve) / kNarrowBytes);
+        return wide_.Allocate(capacity, reserve);
+    }
+
+    void Swap(OneWordTable& other) {
+        wide_.Swap(other.wide_);
+        narrow_.Swap(other.narrow_);
+        std::swap(narrowed_, other.narrowed_);
+        std::swap(narrowable_, other.narrowable_);
+    }
+
+    bool Narrow() const { return narrowed_; }
+    std::size_t Capacity() const { return narrowed_ ? narrow_.Capacity() : wide_.Capacity(); }
+    // The change of slots is never made where the table stands.
+    bool CanGrowInPlace(std::size_t capacity) const {
+        return narrowed_ ? narrow_.CanGrowInPlace(capacity)
+                         : !Narrows(capacity) && wide_.CanGrowInPlace(capacity);
+    }
+    // The bytes of a table of this capacity, grown from this one.
+    std::size_t BytesFor(std::size_t capacity) const {
+        return narrowed_ || Narrows(capacity) ? NarrowTable::BytesFor(capacity)
+                                              : Wide::BytesFor(capacity);
+    }
+    std::size_t Bytes() const { return narrowed_ ? narrow_.Bytes() : wide_.Bytes(); }
+
+    [[gnu::always_inline]] std::size_t Home(Key key) const {
+        return narrowed_ ? narrow_.Home(key) : wide_.Home(key);
+    }
+    // Inlined, so that the prefetches stay: a call made of prefetches alone
+    // is taken for one without effects, and dropped.
+    [[gnu::always_inline]] void Prefetch(std::size_t home) const {
+        const std::array<const void*, 2> lines =
+            narrowed_ ? narrow_.Lines(home) : wide_.Lines(home);
+        __builtin_prefetch(lines[0], 1);
+        __builtin_prefetch(lines[1], 1);
+    }
+
+    std::size_t Widen(std::size_t capacity) {
+        return narrowed_ ? narrow_.Widen(capacity) : wide_.Widen(capacity);
+    }
+    std::size_t Scaled(std::size_t at, std::size_t oldCapacity) const {
+        return ScaledSlot(at, oldCapacity, Capacity());
+    }
+    void MoveDown(std::size_t begin, std::size_t end, std::size_t oldCapacity, Aside& aside) {
+        if (narrowed_) {
+            narrow_.MoveDown(begin, end, oldCapacity, aside.narrow);
+        } else {
+            wide_.MoveDown(begin, end, oldCapacity, aside.wide);
+        }
+    }
+    void Settle(Aside& aside) {
+        if (narrowed_) {
+            narrow_.Settle(aside.narrow);
+        } else {
+            wide_.Settle(aside.wide);
+        }
+    }
+
+    bool Insert(Key key, int tag, std::size_t home) {
+        return narrowed_ ? narrow_.Insert(key, tag, home) : wide_.Insert(key, tag, home);
+    }
+    bool InsertShared(Key key, int tag, std::size_t home) {
+        return narrowed_ ? narrow_.InsertShared(key, tag, home)
+                         : wide_.InsertShared(key, tag, home);
+    }
+    int Find(Key key) const { return narrowed_ ? narrow_.Find(key) : wide_.Find(key); }
+    bool ContainsShared(Key key, std::size_t home) const {
+        return narrowed_ ? narrow_.ContainsShared(key, home) : wide_.ContainsShared(key, home);
+    }
+
+    // Stores every entry of slots [begin, end) into the other table, which
+    // may be narrow where this one is not.
+    void CopyInto(OneWordTable& other, std::size_t begin, std::size_t end, bool shared) const {
+        if (narrowed_) {
+            narrow_.CopyInto(other.narrow_, begin, end, shared);
+        } else if (!other.narrowed_) {
+            wide_.CopyInto(other.wide_, begin, end, shared);
+        } else {
+            other.TakeNarrowing(wide_, begin, end, shared);
+        }
+    }
+
+  private:
+    static constexpr std::size_t kNarrowBytes = NarrowTable::kSlotBytes;
+    static constexpr int kBatch = 16;  // entries whose slots are asked for ahead
+
+    // Stores the entries of the wide table's slots [begin, end). Their
+    // homes here are in no order, so they go a batch at a time, each
+    // batch's lines asked for while the one before is stored.
+    void TakeNarrowing(const Wide& wide, std::size_t begin, std::size_t end, bool shared) {
+        struct Taken {
+            Key key;
+            int tag;
+            std::size_t home;
+        };
+        std::array<std::array<Taken, kBatch>, 2> batches;
+        std::array<int, 2> filled{};
+        int now = 0;
+        auto store = [&](int batch) {
+            for (int i = 0; i < filled[batch]; ++i) {
+                const Taken& taken = batches[batch][i];
+                if (shared) {
+                    narrow_.InsertShared(taken.key, taken.tag, taken.home);
+                } else {
+                    narrow_.Insert(taken.key, taken.tag, taken.home);
+                }
+            }
+            filled[batch] = 0;
+        };
+        wide.ForEach(begin, end, [&](Key key, int tag) {
+            const std::size_t home = narrow_.Home(key);
+            Prefetch(home);
+            batches[now][filled[now]++] = {key, tag, home};
+            if (filled[now] == kBatch) {
+                now ^= 1;
+                store(now);
+            }
+        });
+        store(now ^ 1);
+        store(now);
+    }
+
+    bool Narrows(std::size_t capacity) const { return narrowable_ && narrow_.Fits(capacity); }
+
+    Wide wide_;
+    NarrowTable narrow_;
+    bool narrowable_ = true;
+    bool narrowed_ = false;
+};
+
+template <>
+struct TableFor<OneWord> {
+    using Type = OneWordTable;
+};
+
+}  // namespace kelvarin::solver
