@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -20,15 +21,15 @@ namespace kelvarin::solver {
 // of h, and a slot keeps the rest of h, the distance from the home and the
 // tag + 1:
 //
-//     value = rest of h << (4 + distance bits) | distance << 4 | tag + 1
+//     value = rest of h << 10 | distance << 4 | tag + 1
 //
-// in 48 bits. A slot's low 32 bits lie in an aligned word of four bytes
-// and its high 16 in one of two (which comes first alternates from slot to
-// slot), so that many threads claim slots as PositionTable's two-word
-// slots are claimed: the low word by compare-and-swap with a mark no slot
-// holds, then the high word, then the low word's value. A slot is empty
-// while its low word is 0. Keys that would lie too far from their homes
-// wait in a short list beside the slots.
+// in 48 bits. A probe never runs past the 64 slots from the home, and the
+// last 64 slots are no key's home, so that no probe wraps around. A slot's low 32 bits lie in
+// an aligned word of four bytes and its high 16 in one of two (which comes first alternates from
+// slot to slot), so that many threads claim slots as PositionTable's two-word slots are claimed:
+// the low word by compare-and-swap with a mark no slot holds, then the high word, then the low
+// word's value. A slot is empty while its low word is 0. Keys that would lie farther from their
+// homes wait in a small set beside the slots.
 class NarrowTable {
   public:
     using Key = std::uint64_t;
@@ -41,7 +42,8 @@ class NarrowTable {
     static constexpr std::size_t kSlotBytes = 6;
     // At load 0.8, about one key in a thousand lies farther than 63 slots
     // from its home.
-    static constexpr int kLeastDistanceBits = 6;
+    static constexpr int kDistanceBits = 6;
+    static constexpr std::size_t kTail = std::size_t{1} << kDistanceBits;
 
     NarrowTable() = default;
     NarrowTable(const NarrowTable&) = delete;
@@ -57,10 +59,10 @@ class NarrowTable {
     }
     // Whether a table of this many slots has room in a slot for a key.
     bool Fits(std::size_t capacity) const {
-        return capacity >= 64 && RestBits(capacity) + 4 + kLeastDistanceBits <= 48;
+        return capacity >= 2 * kTail && RestBits(capacity - kTail) + kLow <= 48;
     }
     std::size_t FewestSlots() const {
-        return std::size_t{1} << std::max(6, bits_ - (44 - kLeastDistanceBits));
+        return kTail + (std::size_t{1} << std::max(6, bits_ - (48 - kLow)));
     }
 
     bool Allocate(std::size_t capacity, std::size_t reserve = 0) {
@@ -96,7 +98,7 @@ class NarrowTable {
     // As PositionTable's.
     [[gnu::always_inline]] std::array<const void*, 2> Lines(std::size_t home) const {
         const char* first = reinterpret_cast<const char*>(units_ + 3 * home);
-        const bool late = (home * kSlotBytes) % 64 >= 32 && home + 11 < capacity_;
+        const bool late = (home * kSlotBytes) % 64 >= 32;
         return {first, late ? first + 64 : first};
     }
 
@@ -113,13 +115,17 @@ class NarrowTable {
         return ScaledSlot(at, oldCapacity, capacity_);
     }
     // The full old slots are found a group of 64 at a time and the free
-    // new ones in a bitmap, as PositionTable's are.
+    // new ones in a bitmap, as PositionTable's are. An entry keeps its tag
+    // bits, and its h is rebuilt only as far as the new home and rest need.
     void MoveDown(std::size_t begin, std::size_t end, std::size_t oldCapacity, Aside& aside) {
         const Shape old = ShapeOf(oldCapacity);
         const std::size_t low = Scaled(begin, oldCapacity);
         const std::size_t high = Scaled(end, oldCapacity);
+        const std::size_t capacity = capacity_;
+        const Shape shape = shape_;
+        const int topShift = 64 - bits_;
         std::vector<std::uint64_t> filled((high - low) / 64 + 1, 0);
-        const double scale = static_cast<double>(capacity_) / static_cast<double>(oldCapacity);
+        const double scale = static_cast<double>(capacity) / static_cast<double>(oldCapacity);
         for (std::size_t group = end; group > begin;) {
             const std::size_t first = group - std::min<std::size_t>(64, group - begin);
             if (first >= begin + kAhead) {
@@ -129,35 +135,32 @@ class NarrowTable {
                     __builtin_prefetch(from + line);
                 }
                 const auto to = static_cast<std::size_t>(static_cast<double>(next) * scale);
-                __builtin_prefetch(units_ + 3 * std::min(to, capacity_ - 1), 1);
+                __builtin_prefetch(units_ + 3 * std::min(to, capacity - 1), 1);
             }
             // The group is read whole and cleared at once: what is moved into
             // it lands after.
             std::array<std::uint64_t, 64> values;
-            std::uint64_t full = 0;
-            for (std::size_t i = first; i < group; ++i) {
-                values[i - first] = Load(i);
-                full |= std::uint64_t{values[i - first] != 0} << (i - first);
-            }
+            const std::uint64_t full = ReadGroup(first, group, values.data());
             std::fill(units_ + 3 * first, units_ + 3 * group, std::uint16_t{0});
-            while (full != 0) {
-                const int bit = 63 - __builtin_clzll(full);
-                full ^= std::uint64_t{1} << bit;
+            for (std::uint64_t left = full; left != 0;) {
+                const int bit = 63 - __builtin_clzll(left);
+                left ^= std::uint64_t{1} << bit;
                 const std::size_t i = first + static_cast<std::size_t>(bit);
                 const std::uint64_t value = values[static_cast<std::size_t>(bit)];
-                const Entry entry{HashAt(i, value, old), TagOf(value)};
-                const std::size_t home = HomeOf(entry.hash, capacity_);
-                if (home < i || home < low || home >= high) {
-                    aside.push_back(entry);
-                    continue;
+                const std::uint64_t top = TopAt(i, value, old);
+                const auto home = static_cast<std::size_t>(
+                    (static_cast<Uint128>(top) * (capacity - kTail)) >> 64);
+                std::size_t at = high;
+                if (home >= i && home >= low && home < high) {
+                    at = low + FirstClear(filled, home - low);
                 }
-                const std::size_t at = low + FirstClear(filled, home - low);
-                if (at >= high || at - home > shape_.farthest) {
-                    aside.push_back(entry);
+                if (at >= high || at - home >= kTail) {
+                    aside.push_back({top >> topShift, TagOf(value)});
                     continue;
                 }
                 filled[(at - low) / 64] |= std::uint64_t{1} << ((at - low) % 64);
-                Store(at, Value(entry.hash, at - home, entry.tag));
+                Store(at,
+                      (((top >> topShift) & shape.rest) << kLow) | (at - home) << 4 | (value & 15));
             }
             group = first;
         }
@@ -184,25 +187,36 @@ class NarrowTable {
     int Find(Key key) const {
         const std::uint64_t hash = Hash(key);
         std::uint64_t wanted = Value(hash, 0, 0);
-        for (std::size_t i = HomeOf(hash, capacity_), distance = 0;;
-             i = Next(i), ++distance, wanted += kStep) {
-            if (distance > shape_.farthest) return Overflowed(hash);
-            if (Low(i) == 0) return -1;
-            const std::uint64_t value = Load(i);
-            if (Same(value, wanted)) return TagOf(value);
-        }
+        int tag = -1;
+        const bool ended = Walk(HomeOf(hash, capacity_), [&](std::size_t at, std::uint32_t* low) {
+            if (*low == 0) return true;
+            if (Alike(*low, wanted) && Same(Load(SlotAt(at)), wanted)) {
+                tag = TagOf(Load(SlotAt(at)));
+                return true;
+            }
+            wanted += kStep;
+            return false;
+        });
+        return ended ? tag : Overflowed(hash);
     }
 
     // Whether the key is stored; may run while other threads insert.
     bool ContainsShared(Key key, std::size_t home) const {
         const std::uint64_t hash = Hash(key);
         std::uint64_t wanted = Value(hash, 0, 0);
-        for (std::size_t i = home, distance = 0;; i = Next(i), ++distance, wanted += kStep) {
-            if (distance > shape_.farthest) return Overflowed(hash) >= 0;
-            const std::uint32_t low = AwaitLow(i);
-            if (low == 0) return false;
-            if (Same(low | std::uint64_t{HighShared(i)} << 32, wanted)) return true;
-        }
+        bool found = false;
+        const bool ended = Walk(home, [&](std::size_t at, std::uint32_t* low) {
+            const std::uint32_t seen = AwaitLow(low);
+            if (seen == 0) return true;
+            if (Alike(seen, wanted) &&
+                Same(seen | std::uint64_t{HighShared(SlotAt(at))} << 32, wanted)) {
+                found = true;
+                return true;
+            }
+            wanted += kStep;
+            return false;
+        });
+        return ended ? found : Overflowed(hash) >= 0;
     }
 
     // Stores every entry of slots [begin, end) into the other table, and
@@ -225,7 +239,8 @@ class NarrowTable {
     }
 
   private:
-    static constexpr std::uint64_t kStep = 16;                     // one more slot from the home
+    static constexpr std::uint64_t kStep = 16;  // one more slot from the home
+    static constexpr std::uint64_t kValueMask = (std::uint64_t{1} << 48) - 1;
     static constexpr std::uint32_t kReserved = ~std::uint32_t{0};  // tag + 1 is never 15
     static constexpr std::size_t kAhead = 4 * 64;                  // slots a growth reads ahead
 
@@ -288,30 +303,30 @@ class NarrowTable {
         std::size_t size_ = 0;
     };
 
+    static constexpr int kLow = 4 + kDistanceBits;  // the bits under h's: tag and distance
+
     struct Shape {
-        int low = 4;                 // the bits under h's: tag and distance
-        int quotientBits = 0;        // how many of h's bits the home gives
-        std::uint64_t rest = 0;      // mask of h's bits kept in the slot
-        std::uint64_t farthest = 0;  // the largest distance, also its mask
-        std::size_t capacity = 0;
-        Uint128 reciprocal = 0;  // floor((2^128 - 1) / capacity)
+        int quotientBits = 0;      // how many of h's bits the home gives
+        std::uint64_t rest = 0;    // mask of h's bits kept in the slot
+        std::size_t capacity = 0;  // of homes
+        Uint128 reciprocal = 0;    // floor((2^128 - 1) / capacity)
     };
 
     int RestBits(std::size_t capacity) const {
         return std::max(0, bits_ - (63 - __builtin_clzll(capacity)));
     }
 
+    // The shape of a table of this many slots, all but the last kTail of
+    // them homes.
     Shape ShapeOf(std::size_t capacity) const {
         Shape shape;
-        if (capacity == 0) return shape;
-        shape.capacity = capacity;
-        shape.quotientBits = 63 - __builtin_clzll(capacity);
-        const int rest = RestBits(capacity);
-        const int distance = std::min(32, 44 - rest);
-        shape.low = 4 + distance;
+        if (capacity <= kTail) return shape;
+        const std::size_t homes = capacity - kTail;
+        shape.capacity = homes;
+        shape.quotientBits = 63 - __builtin_clzll(homes);
+        const int rest = RestBits(homes);
         shape.rest = rest == 0 ? 0 : ~std::uint64_t{0} >> (64 - rest);
-        shape.farthest = (std::uint64_t{1} << distance) - 1;
-        shape.reciprocal = ~Uint128{0} / capacity;
+        shape.reciprocal = ~Uint128{0} / homes;
         return shape;
     }
 
@@ -323,30 +338,37 @@ class NarrowTable {
         return (x * 0xd6e8feb86659fd93ULL) & mask_;
     }
 
-    // The top of h's bits, scaled to the capacity.
+    // The top of h's bits, scaled to the homes of a table of `capacity`
+    // slots.
     std::size_t HomeOf(std::uint64_t hash, std::size_t capacity) const {
-        return static_cast<std::size_t>((static_cast<Uint128>(hash << (64 - bits_)) * capacity) >>
-                                        64);
+        return static_cast<std::size_t>(
+            (static_cast<Uint128>(hash << (64 - bits_)) * (capacity - kTail)) >> 64);
     }
 
     std::uint64_t Value(std::uint64_t hash, std::uint64_t distance, int tag) const {
-        return ((hash & shape_.rest) << shape_.low) | (distance << 4) |
+        return ((hash & shape_.rest) << kLow) | (distance << 4) |
                static_cast<std::uint64_t>(tag + 1);
     }
     static int TagOf(std::uint64_t value) { return static_cast<int>(value & 15) - 1; }
     static bool Same(std::uint64_t value, std::uint64_t wanted) { return (value ^ wanted) < kStep; }
+    // Whether a slot whose low word reads `low` may hold the value: rarely
+    // so unless it does, and the high word is read only then.
+    static bool Alike(std::uint32_t low, std::uint64_t wanted) {
+        return (low ^ static_cast<std::uint32_t>(wanted)) < kStep;
+    }
 
-    // h of the value in slot i, as QuotientTable's HashAt: the home is i
-    // less the distance, the tops of h that scale to it are an interval of
-    // less than 2^(64 - quotientBits) from ceil(home * 2^64 / capacity),
-    // and the slot keeps the top's low bits. The reciprocal's product is at
-    // most 2 below that start; below 2^32 slots the interval is shorter by
-    // at least 3 than the window of tops with those low bits, so the window
-    // may start there, with no branch that guesses wrong.
-    std::uint64_t HashAt(std::size_t i, std::uint64_t value, const Shape& shape) const {
-        const std::uint64_t distance = (value >> 4) & shape.farthest;
-        const std::size_t home = i >= distance ? i - distance : i + shape.capacity - distance;
-        const std::uint64_t known = ((value >> shape.low) & shape.rest) << (64 - bits_);
+    // h of the value in slot i, as QuotientTable's HashAt, but left at the
+    // top of a word: the home is i less the distance, the tops of h that
+    // scale to it are an interval of less than 2^(64 - quotientBits) from
+    // ceil(home * 2^64 / capacity), and the slot keeps the top's low bits.
+    // The reciprocal's product is at most 2 below that start; below 2^32
+    // slots the interval is shorter by at least 3 than the window of tops
+    // with those low bits, so the window may start there, with no branch
+    // that guesses wrong.
+    std::uint64_t TopAt(std::size_t i, std::uint64_t value, const Shape& shape) const {
+        const std::size_t home = i - ((value >> 4) & (kTail - 1));
+        // A value has no bits above the rest.
+        const std::uint64_t known = (value >> kLow) << (64 - bits_);
         auto start =
             static_cast<std::uint64_t>((static_cast<Uint128>(home) * shape.reciprocal) >> 64);
         if (shape.quotientBits >= 32) [[unlikely]] {
@@ -355,7 +377,41 @@ class NarrowTable {
             if (static_cast<Uint128>(start) * shape.capacity < scaled) ++start;
         }
         const std::uint64_t low = ~std::uint64_t{0} >> shape.quotientBits;
-        return (start + ((known - start) & low)) >> (64 - bits_);
+        return start + ((known - start) & low);
+    }
+    std::uint64_t HashAt(std::size_t i, std::uint64_t value, const Shape& shape) const {
+        return TopAt(i, value, shape) >> (64 - bits_);
+    }
+
+    // The values of slots [first, end), at most 64, and a bit for each full
+    // one. A pair of slots from an even one is read in two loads: the even
+    // slot's low and high words and the odd one's high word, then the odd
+    // one's low word.
+    std::uint64_t ReadGroup(std::size_t first, std::size_t end, std::uint64_t* values) const {
+        static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+                      "a pair's first word is read whole");
+        std::uint64_t full = 0;
+        std::size_t i = first;
+        auto one = [&] {
+            values[i - first] = Load(i);
+            full |= std::uint64_t{Low(i) != 0} << (i - first);
+            ++i;
+        };
+        if ((i & 1) != 0 && i < end) one();
+        const char* bytes = reinterpret_cast<const char*>(units_);
+        for (; i + 2 <= end; i += 2) {
+            std::uint64_t pair;
+            std::uint32_t odd;
+            std::memcpy(&pair, bytes + kSlotBytes * i, sizeof pair);
+            std::memcpy(&odd, bytes + kSlotBytes * i + 8, sizeof odd);
+            values[i - first] = pair & kValueMask;
+            values[i - first + 1] = odd | (pair >> 48) << 32;
+            full |= (std::uint64_t{static_cast<std::uint32_t>(pair) != 0} | std::uint64_t{odd != 0}
+                                                                                << 1)
+                    << (i - first);
+        }
+        if (i < end) one();
+        return full;
     }
 
     // A slot's words: the low one first in even slots, second in odd ones.
@@ -372,8 +428,8 @@ class NarrowTable {
         *HighWord(i) = static_cast<std::uint16_t>(value >> 32);
     }
     // The low word once no thread is between claiming and filling it.
-    std::uint32_t AwaitLow(std::size_t i) const {
-        const std::atomic_ref<std::uint32_t> low(*LowWord(i));
+    static std::uint32_t AwaitLow(std::uint32_t* word) {
+        const std::atomic_ref<std::uint32_t> low(*word);
         std::uint32_t seen = low.load(std::memory_order_acquire);
         while (seen == kReserved) seen = low.load(std::memory_order_acquire);
         return seen;
@@ -384,32 +440,63 @@ class NarrowTable {
 
     bool Place(std::uint64_t hash, int tag, std::size_t home) {
         std::uint64_t wanted = Value(hash, 0, tag);
-        for (std::size_t i = home, distance = 0;; i = Next(i), ++distance, wanted += kStep) {
-            if (distance > shape_.farthest) return Overflow(hash, tag);
-            if (Low(i) == 0) {
-                Store(i, wanted);
+        bool stored = false;
+        const bool ended = Walk(home, [&](std::size_t at, std::uint32_t* low) {
+            if (*low == 0) {
+                *low = static_cast<std::uint32_t>(wanted);
+                *HighWord(SlotAt(at)) = static_cast<std::uint16_t>(wanted >> 32);
+                stored = true;
                 return true;
             }
-            if (Same(Load(i), wanted)) return false;
-        }
+            if (Alike(*low, wanted) && Same(Load(SlotAt(at)), wanted)) return true;
+            wanted += kStep;
+            return false;
+        });
+        return ended ? stored : Overflow(hash, tag);
     }
     bool PlaceShared(std::uint64_t hash, int tag, std::size_t home) {
         std::uint64_t wanted = Value(hash, 0, tag);
-        for (std::size_t i = home, distance = 0;; i = Next(i), ++distance, wanted += kStep) {
-            if (distance > shape_.farthest) return Overflow(hash, tag);
-            const std::atomic_ref<std::uint32_t> low(*LowWord(i));
+        bool stored = false;
+        const bool ended = Walk(home, [&](std::size_t at, std::uint32_t* word) {
+            const std::atomic_ref<std::uint32_t> low(*word);
             std::uint32_t seen = low.load(std::memory_order_acquire);
             if (seen == 0 &&
                 low.compare_exchange_strong(seen, kReserved, std::memory_order_acq_rel)) {
-                std::atomic_ref<std::uint16_t>(*HighWord(i))
+                std::atomic_ref<std::uint16_t>(*HighWord(SlotAt(at)))
                     .store(static_cast<std::uint16_t>(wanted >> 32), std::memory_order_relaxed);
                 low.store(static_cast<std::uint32_t>(wanted), std::memory_order_release);
+                stored = true;
                 return true;
             }
             while (seen == kReserved) seen = low.load(std::memory_order_acquire);
-            if (Same(seen | std::uint64_t{HighShared(i)} << 32, wanted)) return false;
-        }
+            if (Alike(seen, wanted) &&
+                Same(seen | std::uint64_t{HighShared(SlotAt(at))} << 32, wanted)) {
+                return true;
+            }
+            wanted += kStep;
+            return false;
+        });
+        return ended ? stored : Overflow(hash, tag);
     }
+
+    // Calls look(offset, low word) for the 64 slots from the home up until
+    // it returns true; false when it never did. The low words of a slot and
+    // the next lie 8 then 4 bytes apart, by turns, so a probe needs no
+    // multiply; the slot's number, offset / 6, is worked out only where a
+    // look needs it.
+    template <typename Look>
+    [[gnu::always_inline]] bool Walk(std::size_t home, const Look& look) const {
+        char* const bytes = reinterpret_cast<char*>(units_);
+        std::size_t step = (home & 1) != 0 ? 4 : 8;
+        const std::size_t from = LowOffset(home);
+        for (std::size_t at = from; at != from + kTail * kSlotBytes; at += step, step ^= 12) {
+            if (look(at, reinterpret_cast<std::uint32_t*>(bytes + at))) return true;
+        }
+        return false;
+    }
+    // The byte offset of slot i's low word, and the slot of a low word.
+    static std::size_t LowOffset(std::size_t i) { return kSlotBytes * i + 2 * (i & 1); }
+    static std::size_t SlotAt(std::size_t offset) { return offset / kSlotBytes; }
 
     bool Overflow(std::uint64_t hash, int tag) {
         std::lock_guard lock(overflowMutex_);
@@ -426,8 +513,6 @@ class NarrowTable {
         capacity_ = 0;
         reserved_ = 0;
     }
-
-    std::size_t Next(std::size_t i) const { return i + 1 == capacity_ ? 0 : i + 1; }
 
     std::uint16_t* units_ = nullptr;  // three a slot
     std::size_t capacity_ = 0;

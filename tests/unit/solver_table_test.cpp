@@ -191,7 +191,7 @@ TEST(SolverPositionTable, OneWordTableNarrowsOnceLargeEnough) {
     constexpr std::uint64_t kKeys = 30000;
     for (const bool shared : {false, true}) {
         OneWordTable table;
-        table.Use(Uint128{1} << 51);  // six bytes hold the keys from 2^13 slots
+        table.Use(Uint128{1} << 50);  // six bytes hold the keys from 2^12 + 64 slots
         ASSERT_TRUE(table.Allocate(4096, std::size_t{1} << 20));
         ASSERT_FALSE(table.Narrow());
         for (std::uint64_t n = 0; n < kKeys / 10; ++n) {
@@ -200,7 +200,7 @@ TEST(SolverPositionTable, OneWordTableNarrowsOnceLargeEnough) {
         }
         ASSERT_FALSE(table.CanGrowInPlace(8192));
         OneWordTable bigger;
-        bigger.Use(Uint128{1} << 51);
+        bigger.Use(Uint128{1} << 50);
         ASSERT_TRUE(bigger.Allocate(8192, std::size_t{1} << 20));
         table.CopyInto(bigger, 0, table.Capacity(), shared);
         table.Swap(bigger);
