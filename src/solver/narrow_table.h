@@ -188,15 +188,17 @@ class NarrowTable {
         const std::uint64_t hash = Hash(key);
         std::uint64_t wanted = Value(hash, 0, 0);
         int tag = -1;
-        const bool ended = Walk(HomeOf(hash, capacity_), [&](std::size_t at, std::uint32_t* low) {
-            if (*low == 0) return true;
-            if (Alike(*low, wanted) && Same(Load(SlotAt(at)), wanted)) {
-                tag = TagOf(Load(SlotAt(at)));
-                return true;
-            }
-            wanted += kStep;
-            return false;
-        });
+        const bool ended = Walk(
+            HomeOf(hash, capacity_), [&](std::uint32_t * low,
+                                         std::uint16_t * high) __attribute__((always_inline)) {
+                if (*low == 0) return true;
+                if (Alike(*low, wanted) && Same(Join(*low, *high), wanted)) {
+                    tag = TagOf(*low);
+                    return true;
+                }
+                wanted += kStep;
+                return false;
+            });
         return ended ? tag : Overflowed(hash);
     }
 
@@ -205,17 +207,17 @@ class NarrowTable {
         const std::uint64_t hash = Hash(key);
         std::uint64_t wanted = Value(hash, 0, 0);
         bool found = false;
-        const bool ended = Walk(home, [&](std::size_t at, std::uint32_t* low) {
-            const std::uint32_t seen = AwaitLow(low);
-            if (seen == 0) return true;
-            if (Alike(seen, wanted) &&
-                Same(seen | std::uint64_t{HighShared(SlotAt(at))} << 32, wanted)) {
-                found = true;
-                return true;
-            }
-            wanted += kStep;
-            return false;
-        });
+        const bool ended = Walk(
+            home, [&](std::uint32_t * low, std::uint16_t * high) __attribute__((always_inline)) {
+                const std::uint32_t seen = AwaitLow(low);
+                if (seen == 0) return true;
+                if (Alike(seen, wanted) && Same(Join(seen, HighShared(high)), wanted)) {
+                    found = true;
+                    return true;
+                }
+                wanted += kStep;
+                return false;
+            });
         return ended ? found : Overflowed(hash) >= 0;
     }
 
@@ -434,69 +436,80 @@ class NarrowTable {
         while (seen == kReserved) seen = low.load(std::memory_order_acquire);
         return seen;
     }
-    std::uint16_t HighShared(std::size_t i) const {
-        return std::atomic_ref<std::uint16_t>(*HighWord(i)).load(std::memory_order_relaxed);
+    static std::uint16_t HighShared(std::uint16_t* high) {
+        return std::atomic_ref<std::uint16_t>(*high).load(std::memory_order_relaxed);
+    }
+    static std::uint64_t Join(std::uint32_t low, std::uint16_t high) {
+        return low | std::uint64_t{high} << 32;
     }
 
-    bool Place(std::uint64_t hash, int tag, std::size_t home) {
+    [[gnu::always_inline]] bool Place(std::uint64_t hash, int tag, std::size_t home) {
         std::uint64_t wanted = Value(hash, 0, tag);
         bool stored = false;
-        const bool ended = Walk(home, [&](std::size_t at, std::uint32_t* low) {
-            if (*low == 0) {
-                *low = static_cast<std::uint32_t>(wanted);
-                *HighWord(SlotAt(at)) = static_cast<std::uint16_t>(wanted >> 32);
-                stored = true;
-                return true;
-            }
-            if (Alike(*low, wanted) && Same(Load(SlotAt(at)), wanted)) return true;
-            wanted += kStep;
-            return false;
-        });
+        const bool ended = Walk(
+            home, [&](std::uint32_t * low, std::uint16_t * high) __attribute__((always_inline)) {
+                if (*low == 0) {
+                    *low = static_cast<std::uint32_t>(wanted);
+                    *high = static_cast<std::uint16_t>(wanted >> 32);
+                    stored = true;
+                    return true;
+                }
+                if (Alike(*low, wanted) && Same(Join(*low, *high), wanted)) return true;
+                wanted += kStep;
+                return false;
+            });
         return ended ? stored : Overflow(hash, tag);
     }
     bool PlaceShared(std::uint64_t hash, int tag, std::size_t home) {
         std::uint64_t wanted = Value(hash, 0, tag);
         bool stored = false;
-        const bool ended = Walk(home, [&](std::size_t at, std::uint32_t* word) {
-            const std::atomic_ref<std::uint32_t> low(*word);
-            std::uint32_t seen = low.load(std::memory_order_acquire);
-            if (seen == 0 &&
-                low.compare_exchange_strong(seen, kReserved, std::memory_order_acq_rel)) {
-                std::atomic_ref<std::uint16_t>(*HighWord(SlotAt(at)))
-                    .store(static_cast<std::uint16_t>(wanted >> 32), std::memory_order_relaxed);
-                low.store(static_cast<std::uint32_t>(wanted), std::memory_order_release);
-                stored = true;
-                return true;
-            }
-            while (seen == kReserved) seen = low.load(std::memory_order_acquire);
-            if (Alike(seen, wanted) &&
-                Same(seen | std::uint64_t{HighShared(SlotAt(at))} << 32, wanted)) {
-                return true;
-            }
-            wanted += kStep;
-            return false;
-        });
+        const bool ended = Walk(
+            home, [&](std::uint32_t * word, std::uint16_t * high) __attribute__((always_inline)) {
+                const std::atomic_ref<std::uint32_t> low(*word);
+                std::uint32_t seen = low.load(std::memory_order_acquire);
+                if (seen == 0 &&
+                    low.compare_exchange_strong(seen, kReserved, std::memory_order_acq_rel)) {
+                    std::atomic_ref<std::uint16_t>(*high).store(
+                        static_cast<std::uint16_t>(wanted >> 32), std::memory_order_relaxed);
+                    low.store(static_cast<std::uint32_t>(wanted), std::memory_order_release);
+                    stored = true;
+                    return true;
+                }
+                while (seen == kReserved) seen = low.load(std::memory_order_acquire);
+                if (Alike(seen, wanted) && Same(Join(seen, HighShared(high)), wanted)) return true;
+                wanted += kStep;
+                return false;
+            });
         return ended ? stored : Overflow(hash, tag);
     }
 
-    // Calls look(offset, low word) for the 64 slots from the home up until
-    // it returns true; false when it never did. The low words of a slot and
-    // the next lie 8 then 4 bytes apart, by turns, so a probe needs no
-    // multiply; the slot's number, offset / 6, is worked out only where a
-    // look needs it.
+    // Calls look(low word, high word) for the 64 slots from the home up
+    // until it returns true; false when it never did. The slots go by pairs
+    // from an even one, whose words lie at fixed offsets from the pair's
+    // start, so a probe needs no multiply.
     template <typename Look>
     [[gnu::always_inline]] bool Walk(std::size_t home, const Look& look) const {
         char* const bytes = reinterpret_cast<char*>(units_);
-        std::size_t step = (home & 1) != 0 ? 4 : 8;
-        const std::size_t from = LowOffset(home);
-        for (std::size_t at = from; at != from + kTail * kSlotBytes; at += step, step ^= 12) {
-            if (look(at, reinterpret_cast<std::uint32_t*>(bytes + at))) return true;
+        constexpr std::size_t kPairBytes = 2 * kSlotBytes;
+        // An even slot's high word follows its low word; an odd one's
+        // comes before it.
+        auto at = [&](std::size_t offset, bool odd) __attribute__((always_inline)) {
+            return look(reinterpret_cast<std::uint32_t*>(bytes + offset),
+                        reinterpret_cast<std::uint16_t*>(bytes + offset + (odd ? -2 : 4)));
+        };
+        const std::size_t odd = home & 1;
+        std::size_t offset = kSlotBytes * (home - odd);
+        const std::size_t last = offset + kTail / 2 * kPairBytes;
+        if (odd != 0) {
+            if (at(offset + 8, true)) return true;
+            offset += kPairBytes;
         }
-        return false;
+        for (; offset != last; offset += kPairBytes) {
+            if (at(offset, false) || at(offset + 8, true)) return true;
+        }
+        // From an odd home the last slot is the even one of the next pair.
+        return odd != 0 && at(offset, false);
     }
-    // The byte offset of slot i's low word, and the slot of a low word.
-    static std::size_t LowOffset(std::size_t i) { return kSlotBytes * i + 2 * (i & 1); }
-    static std::size_t SlotAt(std::size_t offset) { return offset / kSlotBytes; }
 
     bool Overflow(std::uint64_t hash, int tag) {
         std::lock_guard lock(overflowMutex_);
