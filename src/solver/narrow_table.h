@@ -72,14 +72,70 @@ class NarrowTable {
             AllocateTable(BytesFor(capacity), BytesFor(reserve), grows));
         reserved_ = grows ? reserve : 0;
         capacity_ = units_ != nullptr ? capacity : 0;
+        blockBytes_ = BytesFor(reserved_ != 0 ? reserved_ : capacity_);
         shape_ = ShapeOf(capacity_);
         return units_ != nullptr;
+    }
+
+    // Takes over the block of a table of whole-word slots, `words` of them
+    // full up to `oldCapacity`, reserved for `blockBytes`, and moves its
+    // entries into six-byte slots, `capacity` of them, where they stand:
+    // from the top down, a group of 64 words at a time, each read whole and
+    // cleared before any entry is written. An entry is written only at or
+    // above the bytes of the group it came from, so never over a word not
+    // yet read; at four thirds of the old slots or more, only entries far
+    // from their homes fall below and are inserted once all have moved.
+    template <class Words>
+    void NarrowFrom(std::uint64_t* words, std::size_t oldCapacity, std::size_t blockBytes,
+                    std::size_t capacity) {
+        Free();
+        units_ = reinterpret_cast<std::uint16_t*>(words);
+        capacity_ = capacity;
+        reserved_ = blockBytes / kSlotBytes;
+        blockBytes_ = blockBytes;
+        shape_ = ShapeOf(capacity);
+        std::vector<std::uint64_t> filled(capacity / 64 + 1, 0);
+        Aside aside;
+        for (std::size_t group = oldCapacity; group > 0;) {
+            const std::size_t first = group - std::min<std::size_t>(64, group);
+            if (first >= kAhead) {
+                for (std::size_t line = 0; line < 64; line += 8) {
+                    __builtin_prefetch(words + first - kAhead + line);
+                }
+            }
+            std::array<std::uint64_t, 64> read;
+            std::uint64_t full = 0;
+            for (std::size_t i = first; i < group; ++i) {
+                read[i - first] = words[i];
+                full |= std::uint64_t{words[i] != 0} << (i - first);
+            }
+            std::fill(words + first, words + group, 0);
+            const std::size_t lowest = (8 * first + kSlotBytes - 1) / kSlotBytes;
+            for (std::uint64_t left = full; left != 0;) {
+                const int bit = 63 - __builtin_clzll(left);
+                left ^= std::uint64_t{1} << bit;
+                const std::uint64_t* word = &read[static_cast<std::size_t>(bit)];
+                const Entry entry{Hash(Words::KeyOf(word)), Words::TagOf(word)};
+                const std::size_t home = HomeOf(entry.hash, capacity);
+                const std::size_t at = FirstClear(filled, home);
+                if (at < lowest || at >= capacity || at - home >= kTail) {
+                    aside.push_back(entry);
+                    continue;
+                }
+                filled[at / 64] |= std::uint64_t{1} << (at % 64);
+                Store(at, Value(entry.hash, at - home, entry.tag));
+            }
+            group = first;
+        }
+        for (const Entry& entry : aside)
+            Place(entry.hash, entry.tag, HomeOf(entry.hash, capacity_));
     }
 
     void Swap(NarrowTable& other) {
         std::swap(units_, other.units_);
         std::swap(capacity_, other.capacity_);
         std::swap(reserved_, other.reserved_);
+        std::swap(blockBytes_, other.blockBytes_);
         std::swap(shape_, other.shape_);
         std::swap(bits_, other.bits_);
         std::swap(mask_, other.mask_);
@@ -118,51 +174,10 @@ class NarrowTable {
     // new ones in a bitmap, as PositionTable's are. An entry keeps its tag
     // bits, and its h is rebuilt only as far as the new home and rest need.
     void MoveDown(std::size_t begin, std::size_t end, std::size_t oldCapacity, Aside& aside) {
-        const Shape old = ShapeOf(oldCapacity);
-        const std::size_t low = Scaled(begin, oldCapacity);
-        const std::size_t high = Scaled(end, oldCapacity);
-        const std::size_t capacity = capacity_;
-        const Shape shape = shape_;
-        const int topShift = 64 - bits_;
-        std::vector<std::uint64_t> filled((high - low) / 64 + 1, 0);
-        const double scale = static_cast<double>(capacity) / static_cast<double>(oldCapacity);
-        for (std::size_t group = end; group > begin;) {
-            const std::size_t first = group - std::min<std::size_t>(64, group - begin);
-            if (first >= begin + kAhead) {
-                const std::size_t next = first - kAhead;
-                const char* from = reinterpret_cast<const char*>(units_ + 3 * next);
-                for (std::size_t line = 0; line < 64 * kSlotBytes; line += 64) {
-                    __builtin_prefetch(from + line);
-                }
-                const auto to = static_cast<std::size_t>(static_cast<double>(next) * scale);
-                __builtin_prefetch(units_ + 3 * std::min(to, capacity - 1), 1);
-            }
-            // The group is read whole and cleared at once: what is moved into
-            // it lands after.
-            std::array<std::uint64_t, 64> values;
-            const std::uint64_t full = ReadGroup(first, group, values.data());
-            std::fill(units_ + 3 * first, units_ + 3 * group, std::uint16_t{0});
-            for (std::uint64_t left = full; left != 0;) {
-                const int bit = 63 - __builtin_clzll(left);
-                left ^= std::uint64_t{1} << bit;
-                const std::size_t i = first + static_cast<std::size_t>(bit);
-                const std::uint64_t value = values[static_cast<std::size_t>(bit)];
-                const std::uint64_t top = TopAt(i, value, old);
-                const auto home = static_cast<std::size_t>(
-                    (static_cast<Uint128>(top) * (capacity - kTail)) >> 64);
-                std::size_t at = high;
-                if (home >= i && home >= low && home < high) {
-                    at = low + FirstClear(filled, home - low);
-                }
-                if (at >= high || at - home >= kTail) {
-                    aside.push_back({top >> topShift, TagOf(value)});
-                    continue;
-                }
-                filled[(at - low) / 64] |= std::uint64_t{1} << ((at - low) % 64);
-                Store(at,
-                      (((top >> topShift) & shape.rest) << kLow) | (at - home) << 4 | (value & 15));
-            }
-            group = first;
+        if (ShapeOf(oldCapacity).quotientBits >= 32) {
+            MoveDown<true>(begin, end, oldCapacity, aside);
+        } else {
+            MoveDown<false>(begin, end, oldCapacity, aside);
         }
     }
     void Settle(Aside& aside) {
@@ -241,6 +256,56 @@ class NarrowTable {
     }
 
   private:
+    template <bool kHuge>
+    void MoveDown(std::size_t begin, std::size_t end, std::size_t oldCapacity, Aside& aside) {
+        const Shape old = ShapeOf(oldCapacity);
+        const std::size_t low = Scaled(begin, oldCapacity);
+        const std::size_t high = Scaled(end, oldCapacity);
+        const std::size_t capacity = capacity_;
+        const std::size_t homes = capacity - kTail;
+        const std::uint64_t rest = shape_.rest;
+        const int topShift = 64 - bits_;
+        std::vector<std::uint64_t> filled((high - low) / 64 + 1, 0);
+        const double scale = static_cast<double>(capacity) / static_cast<double>(oldCapacity);
+        for (std::size_t group = end; group > begin;) {
+            const std::size_t first = group - std::min<std::size_t>(64, group - begin);
+            if (first >= begin + kAhead) {
+                const std::size_t next = first - kAhead;
+                const char* from = reinterpret_cast<const char*>(units_ + 3 * next);
+                for (std::size_t line = 0; line < 64 * kSlotBytes; line += 64) {
+                    __builtin_prefetch(from + line);
+                }
+                const auto to = static_cast<std::size_t>(static_cast<double>(next) * scale);
+                __builtin_prefetch(units_ + 3 * std::min(to, capacity - 1), 1);
+            }
+            // The group is read whole and cleared at once: what is moved into
+            // it lands after.
+            std::array<std::uint64_t, 64> values;
+            const std::uint64_t full = ReadGroup(first, group, values.data());
+            std::fill(units_ + 3 * first, units_ + 3 * group, std::uint16_t{0});
+            for (std::uint64_t left = full; left != 0;) {
+                const int bit = 63 - __builtin_clzll(left);
+                left ^= std::uint64_t{1} << bit;
+                const std::size_t i = first + static_cast<std::size_t>(bit);
+                const std::uint64_t value = values[static_cast<std::size_t>(bit)];
+                const std::uint64_t top = TopAt<kHuge>(i, value, old);
+                const auto home =
+                    static_cast<std::size_t>((static_cast<Uint128>(top) * homes) >> 64);
+                std::size_t at = high;
+                if (home >= i && home - low < high - low) {
+                    at = low + FirstClear(filled, home - low);
+                }
+                if (at >= high || at - home >= kTail) {
+                    aside.push_back({top >> topShift, TagOf(value)});
+                    continue;
+                }
+                filled[(at - low) / 64] |= std::uint64_t{1} << ((at - low) % 64);
+                Store(at, (((top >> topShift) & rest) << kLow) | (at - home) << 4 | (value & 15));
+            }
+            group = first;
+        }
+    }
+
     static constexpr std::uint64_t kStep = 16;  // one more slot from the home
     static constexpr std::uint64_t kValueMask = (std::uint64_t{1} << 48) - 1;
     static constexpr std::uint32_t kReserved = ~std::uint32_t{0};  // tag + 1 is never 15
@@ -365,15 +430,16 @@ class NarrowTable {
     // ceil(home * 2^64 / capacity), and the slot keeps the top's low bits.
     // The reciprocal's product is at most 2 below that start; below 2^32
     // slots the interval is shorter by at least 3 than the window of tops
-    // with those low bits, so the window may start there, with no branch
-    // that guesses wrong.
+    // with those low bits, so the window may start there. kHuge is for
+    // 2^32 slots or more, where the start is found exactly.
+    template <bool kHuge>
     std::uint64_t TopAt(std::size_t i, std::uint64_t value, const Shape& shape) const {
         const std::size_t home = i - ((value >> 4) & (kTail - 1));
         // A value has no bits above the rest.
         const std::uint64_t known = (value >> kLow) << (64 - bits_);
         auto start =
             static_cast<std::uint64_t>((static_cast<Uint128>(home) * shape.reciprocal) >> 64);
-        if (shape.quotientBits >= 32) [[unlikely]] {
+        if (kHuge) {
             const Uint128 scaled = static_cast<Uint128>(home) << 64;
             while (static_cast<Uint128>(start + 1) * shape.capacity <= scaled) ++start;
             if (static_cast<Uint128>(start) * shape.capacity < scaled) ++start;
@@ -382,7 +448,9 @@ class NarrowTable {
         return start + ((known - start) & low);
     }
     std::uint64_t HashAt(std::size_t i, std::uint64_t value, const Shape& shape) const {
-        return TopAt(i, value, shape) >> (64 - bits_);
+        return (shape.quotientBits >= 32 ? TopAt<true>(i, value, shape)
+                                         : TopAt<false>(i, value, shape)) >>
+               (64 - bits_);
     }
 
     // The values of slots [first, end), at most 64, and a bit for each full
@@ -521,15 +589,17 @@ class NarrowTable {
     }
 
     void Free() {
-        FreeZeroed(units_, BytesFor(reserved_ != 0 ? reserved_ : capacity_));
+        FreeZeroed(units_, blockBytes_);
         units_ = nullptr;
         capacity_ = 0;
         reserved_ = 0;
+        blockBytes_ = 0;
     }
 
     std::uint16_t* units_ = nullptr;  // three a slot
     std::size_t capacity_ = 0;
     std::size_t reserved_ = 0;
+    std::size_t blockBytes_ = 0;  // of the block held, to give back
     Shape shape_;
     int bits_ = 62;
     std::uint64_t mask_ = ~std::uint64_t{0} >> 2;

@@ -45,14 +45,20 @@ class OneWordTable {
         narrow_.Swap(other.narrow_);
         std::swap(narrowed_, other.narrowed_);
         std::swap(narrowable_, other.narrowable_);
+        std::swap(narrowedHere_, other.narrowedHere_);
     }
 
     bool Narrow() const { return narrowed_; }
     std::size_t Capacity() const { return narrowed_ ? narrow_.Capacity() : wide_.Capacity(); }
-    // The change of slots is never made where the table stands.
+    // The change of slots is made where the table stands when its words
+    // were reserved for the six-byte slots' bytes, and these are as many as
+    // the words' at least, or short of them by less than a word, as a table
+    // fitted to its pages may be.
     bool CanGrowInPlace(std::size_t capacity) const {
-        return narrowed_ ? narrow_.CanGrowInPlace(capacity)
-                         : !Narrows(capacity) && wide_.CanGrowInPlace(capacity);
+        if (narrowed_) return narrow_.CanGrowInPlace(capacity);
+        if (!Narrows(capacity)) return wide_.CanGrowInPlace(capacity);
+        return wide_.Reserved() && NarrowTable::BytesFor(capacity) <= wide_.ReservedBytes() &&
+               NarrowTable::BytesFor(capacity) + sizeof(std::uint64_t) > wide_.Bytes();
     }
     // The bytes of a table of this capacity, grown from this one.
     std::size_t BytesFor(std::size_t capacity) const {
@@ -73,13 +79,24 @@ class OneWordTable {
         __builtin_prefetch(lines[1], 1);
     }
 
+    // The change of slots in place is made whole here; the ranges of the
+    // growth then have nothing left to move.
     std::size_t Widen(std::size_t capacity) {
-        return narrowed_ ? narrow_.Widen(capacity) : wide_.Widen(capacity);
+        if (narrowed_) return narrow_.Widen(capacity);
+        if (!Narrows(capacity)) return wide_.Widen(capacity);
+        const std::size_t old = wide_.Capacity();
+        std::size_t blockBytes = 0;
+        std::uint64_t* const words = wide_.Release(blockBytes);
+        narrow_.NarrowFrom<OneWord>(words, old, blockBytes, capacity);
+        narrowed_ = true;
+        narrowedHere_ = true;
+        return old;
     }
     std::size_t Scaled(std::size_t at, std::size_t oldCapacity) const {
         return ScaledSlot(at, oldCapacity, Capacity());
     }
     void MoveDown(std::size_t begin, std::size_t end, std::size_t oldCapacity, Aside& aside) {
+        if (narrowedHere_) return;
         if (narrowed_) {
             narrow_.MoveDown(begin, end, oldCapacity, aside.narrow);
         } else {
@@ -87,6 +104,7 @@ class OneWordTable {
         }
     }
     void Settle(Aside& aside) {
+        narrowedHere_ = false;
         if (narrowed_) {
             narrow_.Settle(aside.narrow);
         } else {
@@ -164,6 +182,7 @@ class OneWordTable {
     NarrowTable narrow_;
     bool narrowable_ = true;
     bool narrowed_ = false;
+    bool narrowedHere_ = false;  // in the growth in place under way
 };
 
 template <>

@@ -63,6 +63,19 @@ class PositionTable {
         return slots_ != nullptr;
     }
 
+    // Gives up the block, empty or not, to whoever takes it: its slots, and
+    // the bytes held for it, to free it with.
+    std::uint64_t* Release(std::size_t& blockBytes) {
+        std::uint64_t* const slots = slots_;
+        blockBytes = reserved_ != 0 ? BytesFor(reserved_) : Bytes();
+        slots_ = nullptr;
+        capacity_ = 0;
+        reserved_ = 0;
+        return slots;
+    }
+    bool Reserved() const { return reserved_ != 0; }
+    std::size_t ReservedBytes() const { return BytesFor(reserved_); }
+
     void Swap(PositionTable& other) {
         std::swap(slots_, other.slots_);
         std::swap(capacity_, other.capacity_);

@@ -184,30 +184,40 @@ TEST(SolverPositionTable, KeysTooFarFromHomeWaitBesideTheSlots) {
     KeysTooFarFromHomeWait<NarrowTable>();
 }
 
-// The table of one-word keys changes to six-byte slots in a growth by
-// copy, from one thread or many, once it is large enough for the keys:
-// every entry stays with its tag, and it grows in place from there.
+// The table of one-word keys changes to six-byte slots once it is large
+// enough for the keys: in a growth by copy, from one thread or many, or
+// where it stands when its words were reserved. Every entry stays with its
+// tag, and it grows in place from there.
 TEST(SolverPositionTable, OneWordTableNarrowsOnceLargeEnough) {
     constexpr std::uint64_t kKeys = 30000;
-    for (const bool shared : {false, true}) {
+    enum class Way { kCopy, kSharedCopy, kInPlace };
+    for (const Way way : {Way::kCopy, Way::kSharedCopy, Way::kInPlace}) {
+        const bool inPlace = way == Way::kInPlace;
         OneWordTable table;
         table.Use(Uint128{1} << 50);  // six bytes hold the keys from 2^12 + 64 slots
-        ASSERT_TRUE(table.Allocate(4096, std::size_t{1} << 20));
+        ASSERT_TRUE(table.Allocate(4096, inPlace ? std::size_t{1} << 20 : 0));
         ASSERT_FALSE(table.Narrow());
         for (std::uint64_t n = 0; n < kKeys / 10; ++n) {
             const std::uint64_t key = KeyNumber<OneWordTable>(n);
             ASSERT_TRUE(table.Insert(key, static_cast<int>(n % kTags), table.Home(key)));
         }
-        ASSERT_FALSE(table.CanGrowInPlace(8192));
-        OneWordTable bigger;
-        bigger.Use(Uint128{1} << 50);
-        ASSERT_TRUE(bigger.Allocate(8192, std::size_t{1} << 20));
-        table.CopyInto(bigger, 0, table.Capacity(), shared);
-        table.Swap(bigger);
-        ASSERT_TRUE(table.Narrow());
-        EXPECT_EQ(table.Bytes(), 8192u * 6);
-
         OneWordTable::Aside aside;
+        ASSERT_EQ(table.CanGrowInPlace(8192), inPlace);
+        if (inPlace) {
+            const std::size_t old = table.Widen(8192);
+            table.MoveDown(0, old, old, aside);
+            table.Settle(aside);
+        } else {
+            OneWordTable bigger;
+            bigger.Use(Uint128{1} << 50);
+            ASSERT_TRUE(bigger.Allocate(8192, std::size_t{1} << 20));
+            table.CopyInto(bigger, 0, table.Capacity(), way == Way::kSharedCopy);
+            table.Swap(bigger);
+            EXPECT_EQ(table.Bytes(), 8192u * 6);
+        }
+        ASSERT_TRUE(table.Narrow());
+        ASSERT_EQ(table.Capacity(), 8192u);
+
         for (std::uint64_t n = kKeys / 10; n < kKeys; ++n) {
             if (n + 1 > table.Capacity() * 8 / 10) {
                 ASSERT_TRUE(table.CanGrowInPlace(table.Capacity() * 3 / 2));
