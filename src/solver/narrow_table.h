@@ -15,6 +15,38 @@
 
 namespace kelvarin::solver {
 
+// h, a bijection of the bits of keys below 2^bits: multiplying by an odd
+// number and folding the high half onto the low are each undone modulo
+// 2^bits. Its top, h at the top of a word, orders the homes of the table
+// of whole-word slots that turns into six-byte slots, as it orders them in
+// these, so that the change keeps each entry near where it stands.
+struct KeyScramble {
+    int bits = 62;
+    std::uint64_t mask = ~std::uint64_t{0} >> 2;
+    int half = 31;
+
+    // For keys below `keys` (at most 2^62).
+    void Use(Uint128 keys) {
+        bits = 1;
+        while (bits < 62 && (Uint128{1} << bits) < keys) ++bits;
+        mask = ~std::uint64_t{0} >> (64 - bits);
+        half = (bits + 1) / 2;
+    }
+    // All 64 bits, for any one-word key: h at the top is then the one-word
+    // format's own hash.
+    void UseWhole() {
+        bits = 64;
+        mask = ~std::uint64_t{0};
+        half = 32;
+    }
+    std::uint64_t Of(std::uint64_t key) const {
+        std::uint64_t x = (key * 0x9e3779b97f4a7c15ULL) & mask;
+        x ^= x >> half;
+        return (x * 0xd6e8feb86659fd93ULL) & mask;
+    }
+    std::uint64_t operator()(std::uint64_t key) const { return Of(key) << (64 - bits); }
+};
+
 // One-word keys in six bytes a slot, for a table large enough that what
 // its home does not tell of a key fits them. As in QuotientTable, the key
 // is scrambled by a bijection h of its bits, the home is read from the top
@@ -51,18 +83,13 @@ class NarrowTable {
     ~NarrowTable() { Free(); }
 
     // For keys below `keys` (at most 2^62), before Fits and Allocate.
-    void Use(Uint128 keys) {
-        bits_ = 1;
-        while (bits_ < 62 && (Uint128{1} << bits_) < keys) ++bits_;
-        mask_ = ~std::uint64_t{0} >> (64 - bits_);
-        half_ = (bits_ + 1) / 2;
-    }
+    void Use(Uint128 keys) { scramble_.Use(keys); }
     // Whether a table of this many slots has room in a slot for a key.
     bool Fits(std::size_t capacity) const {
         return capacity >= 2 * kTail && RestBits(capacity - kTail) + kLow <= 48;
     }
     std::size_t FewestSlots() const {
-        return kTail + (std::size_t{1} << std::max(6, bits_ - (48 - kLow)));
+        return kTail + (std::size_t{1} << std::max(6, scramble_.bits - (48 - kLow)));
     }
 
     bool Allocate(std::size_t capacity, std::size_t reserve = 0) {
@@ -81,10 +108,12 @@ class NarrowTable {
     // full up to `oldCapacity`, reserved for `blockBytes`, and moves its
     // entries into six-byte slots, `capacity` of them, where they stand:
     // from the top down, a group of 64 words at a time, each read whole and
-    // cleared before any entry is written. An entry is written only at or
-    // above the bytes of the group it came from, so never over a word not
-    // yet read; at four thirds of the old slots or more, only entries far
-    // from their homes fall below and are inserted once all have moved.
+    // cleared before the entries of the group above it are written. So an
+    // entry may land up to a group's bytes below where it came from, never
+    // over a word not yet read: at four thirds of the old slots, the last 64
+    // slots, which are no home, and a probe's distance take it less than
+    // that below. The few that would fall lower are inserted once all have
+    // moved.
     template <class Words>
     void NarrowFrom(std::uint64_t* words, std::size_t oldCapacity, std::size_t blockBytes,
                     std::size_t capacity) {
@@ -96,25 +125,32 @@ class NarrowTable {
         shape_ = ShapeOf(capacity);
         std::vector<std::uint64_t> filled(capacity / 64 + 1, 0);
         Aside aside;
-        for (std::size_t group = oldCapacity; group > 0;) {
-            const std::size_t first = group - std::min<std::size_t>(64, group);
-            if (first >= kAhead) {
+        struct Group {
+            std::array<std::uint64_t, 64> words;
+            std::uint64_t full = 0;
+            std::size_t first = 0;
+        };
+        std::array<Group, 2> groups;
+        // Reads and clears the group of words that ends at `end`.
+        auto read = [&](Group& group, std::size_t end) {
+            group.first = end - std::min<std::size_t>(64, end);
+            if (group.first >= kAhead) {
                 for (std::size_t line = 0; line < 64; line += 8) {
-                    __builtin_prefetch(words + first - kAhead + line);
+                    __builtin_prefetch(words + group.first - kAhead + line);
                 }
             }
-            std::array<std::uint64_t, 64> read;
-            std::uint64_t full = 0;
-            for (std::size_t i = first; i < group; ++i) {
-                read[i - first] = words[i];
-                full |= std::uint64_t{words[i] != 0} << (i - first);
+            group.full = 0;
+            for (std::size_t i = group.first; i < end; ++i) {
+                group.words[i - group.first] = words[i];
+                group.full |= std::uint64_t{words[i] != 0} << (i - group.first);
             }
-            std::fill(words + first, words + group, 0);
-            const std::size_t lowest = (8 * first + kSlotBytes - 1) / kSlotBytes;
-            for (std::uint64_t left = full; left != 0;) {
+            std::fill(words + group.first, words + end, 0);
+        };
+        auto write = [&](const Group& group, std::size_t lowest) {
+            for (std::uint64_t left = group.full; left != 0;) {
                 const int bit = 63 - __builtin_clzll(left);
                 left ^= std::uint64_t{1} << bit;
-                const std::uint64_t* word = &read[static_cast<std::size_t>(bit)];
+                const std::uint64_t* word = &group.words[static_cast<std::size_t>(bit)];
                 const Entry entry{Hash(Words::KeyOf(word)), Words::TagOf(word)};
                 const std::size_t home = HomeOf(entry.hash, capacity);
                 const std::size_t at = FirstClear(filled, home);
@@ -125,7 +161,18 @@ class NarrowTable {
                 filled[at / 64] |= std::uint64_t{1} << (at % 64);
                 Store(at, Value(entry.hash, at - home, entry.tag));
             }
-            group = first;
+        };
+        int now = 0;
+        if (oldCapacity > 0) read(groups[0], oldCapacity);
+        while (oldCapacity > 0) {
+            const std::size_t below = groups[now].first;
+            if (below > 0) read(groups[now ^ 1], below);
+            // The first new slot whose bytes lie wholly above the words not
+            // read yet.
+            const std::size_t unread = below > 0 ? groups[now ^ 1].first : 0;
+            write(groups[now], (8 * unread + kSlotBytes - 1) / kSlotBytes);
+            if (below == 0) break;
+            now ^= 1;
         }
         for (const Entry& entry : aside)
             Place(entry.hash, entry.tag, HomeOf(entry.hash, capacity_));
@@ -137,9 +184,7 @@ class NarrowTable {
         std::swap(reserved_, other.reserved_);
         std::swap(blockBytes_, other.blockBytes_);
         std::swap(shape_, other.shape_);
-        std::swap(bits_, other.bits_);
-        std::swap(mask_, other.mask_);
-        std::swap(half_, other.half_);
+        std::swap(scramble_, other.scramble_);
         overflow_.Swap(other.overflow_);
     }
 
@@ -264,7 +309,7 @@ class NarrowTable {
         const std::size_t capacity = capacity_;
         const std::size_t homes = capacity - kTail;
         const std::uint64_t rest = shape_.rest;
-        const int topShift = 64 - bits_;
+        const int topShift = 64 - scramble_.bits;
         std::vector<std::uint64_t> filled((high - low) / 64 + 1, 0);
         const double scale = static_cast<double>(capacity) / static_cast<double>(oldCapacity);
         for (std::size_t group = end; group > begin;) {
@@ -380,7 +425,7 @@ class NarrowTable {
     };
 
     int RestBits(std::size_t capacity) const {
-        return std::max(0, bits_ - (63 - __builtin_clzll(capacity)));
+        return std::max(0, scramble_.bits - (63 - __builtin_clzll(capacity)));
     }
 
     // The shape of a table of this many slots, all but the last kTail of
@@ -397,19 +442,13 @@ class NarrowTable {
         return shape;
     }
 
-    // A bijection of the keys' bits: multiplying by an odd number and
-    // folding the high half onto the low are each undone modulo 2^bits.
-    std::uint64_t Hash(Key key) const {
-        std::uint64_t x = (key * 0x9e3779b97f4a7c15ULL) & mask_;
-        x ^= x >> half_;
-        return (x * 0xd6e8feb86659fd93ULL) & mask_;
-    }
+    std::uint64_t Hash(Key key) const { return scramble_.Of(key); }
 
     // The top of h's bits, scaled to the homes of a table of `capacity`
     // slots.
     std::size_t HomeOf(std::uint64_t hash, std::size_t capacity) const {
         return static_cast<std::size_t>(
-            (static_cast<Uint128>(hash << (64 - bits_)) * (capacity - kTail)) >> 64);
+            (static_cast<Uint128>(hash << (64 - scramble_.bits)) * (capacity - kTail)) >> 64);
     }
 
     std::uint64_t Value(std::uint64_t hash, std::uint64_t distance, int tag) const {
@@ -436,7 +475,7 @@ class NarrowTable {
     std::uint64_t TopAt(std::size_t i, std::uint64_t value, const Shape& shape) const {
         const std::size_t home = i - ((value >> 4) & (kTail - 1));
         // A value has no bits above the rest.
-        const std::uint64_t known = (value >> kLow) << (64 - bits_);
+        const std::uint64_t known = (value >> kLow) << (64 - scramble_.bits);
         auto start =
             static_cast<std::uint64_t>((static_cast<Uint128>(home) * shape.reciprocal) >> 64);
         if (kHuge) {
@@ -450,7 +489,7 @@ class NarrowTable {
     std::uint64_t HashAt(std::size_t i, std::uint64_t value, const Shape& shape) const {
         return (shape.quotientBits >= 32 ? TopAt<true>(i, value, shape)
                                          : TopAt<false>(i, value, shape)) >>
-               (64 - bits_);
+               (64 - scramble_.bits);
     }
 
     // The values of slots [first, end), at most 64, and a bit for each full
@@ -601,9 +640,7 @@ class NarrowTable {
     std::size_t reserved_ = 0;
     std::size_t blockBytes_ = 0;  // of the block held, to give back
     Shape shape_;
-    int bits_ = 62;
-    std::uint64_t mask_ = ~std::uint64_t{0} >> 2;
-    int half_ = 31;
+    KeyScramble scramble_;
     EntrySet overflow_;
     EntrySet parked_;  // the overflow while a growth in place runs
     mutable std::mutex overflowMutex_;

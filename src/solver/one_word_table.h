@@ -19,7 +19,7 @@ namespace kelvarin::solver {
 class OneWordTable {
   public:
     using Key = OneWord::Key;
-    using Wide = PositionTable<OneWord>;
+    using Wide = PositionTable<OneWord, KeyScramble>;
     struct Aside {
         std::vector<Wide::Entry> wide;
         NarrowTable::Aside narrow;
@@ -29,8 +29,16 @@ class OneWordTable {
     OneWordTable(const OneWordTable&) = delete;
     OneWordTable& operator=(const OneWordTable&) = delete;
 
-    void Use(Uint128 keys) { narrow_.Use(keys); }
-    void AllowNarrow(bool allowed) { narrowable_ = allowed; }
+    // Before anything is stored.
+    void Use(Uint128 keys) {
+        keys_ = keys;
+        narrow_.Use(keys);
+        PickWideHash();
+    }
+    void AllowNarrow(bool allowed) {
+        narrowable_ = allowed;
+        PickWideHash();
+    }
     static constexpr std::size_t FewestSlots() { return 1; }
 
     // `reserve` counts whole words, as for the table of wide slots.
@@ -46,6 +54,7 @@ class OneWordTable {
         std::swap(narrowed_, other.narrowed_);
         std::swap(narrowable_, other.narrowable_);
         std::swap(narrowedHere_, other.narrowedHere_);
+        std::swap(keys_, other.keys_);
     }
 
     bool Narrow() const { return narrowed_; }
@@ -176,10 +185,24 @@ class OneWordTable {
         store(now);
     }
 
+    // A table that may narrow orders its whole words by the six-byte slots'
+    // hash, so that they change where they stand; one that may not keeps
+    // the homes of the one-word format's own hash.
+    void PickWideHash() {
+        KeyScramble hash;
+        if (narrowable_) {
+            hash.Use(keys_);
+        } else {
+            hash.UseWhole();
+        }
+        wide_.UseHash(hash);
+    }
+
     bool Narrows(std::size_t capacity) const { return narrowable_ && narrow_.Fits(capacity); }
 
     Wide wide_;
     NarrowTable narrow_;
+    Uint128 keys_ = Uint128{1} << 62;
     bool narrowable_ = true;
     bool narrowed_ = false;
     bool narrowedHere_ = false;  // in the growth in place under way

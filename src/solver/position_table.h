@@ -31,11 +31,18 @@ inline std::size_t FirstClear(const std::vector<std::uint64_t>& bits, std::size_
     return word * 64 + static_cast<std::size_t>(__builtin_ctzll(~bits[word]));
 }
 
+// The hash of a format's keys, whose top bits give a key's home.
+template <class Format>
+struct FormatHash {
+    void Use(Uint128 /*keys*/) {}
+    std::uint64_t operator()(typename Format::Key key) const { return Format::Hash(key); }
+};
+
 // Open addressing with linear probing over one flat block of words; a slot
 // is empty while its last word is 0. Nothing is allocated per position.
 // Insert is for one thread; InsertShared may run on many threads at once,
 // claiming a slot by compare-and-swap.
-template <class Format>
+template <class Format, class KeyHash = FormatHash<Format>>
 class PositionTable {
   public:
     using Key = typename Format::Key;
@@ -47,7 +54,9 @@ class PositionTable {
     ~PositionTable() { Free(); }
 
     // Any key of the format fits, and any capacity.
-    void Use(Uint128 /*keys*/) {}
+    void Use(Uint128 keys) { hash_.Use(keys); }
+    // Before anything is stored.
+    void UseHash(const KeyHash& hash) { hash_ = hash; }
     static constexpr std::size_t FewestSlots() { return 1; }
 
     // A fresh empty table of this many slots, with room to grow in place up
@@ -80,6 +89,7 @@ class PositionTable {
         std::swap(slots_, other.slots_);
         std::swap(capacity_, other.capacity_);
         std::swap(reserved_, other.reserved_);
+        std::swap(hash_, other.hash_);
     }
 
     std::size_t Capacity() const { return capacity_; }
@@ -136,6 +146,7 @@ class PositionTable {
         // could alias and have read again for every slot.
         std::uint64_t* const slots = slots_;
         const std::size_t capacity = capacity_;
+        const KeyHash hash = hash_;
         // The new slots of the range filled so far, a bit each: the only
         // ones of the range not empty, as every old slot from the one moving
         // up is empty by then. A free slot is found in a word of bits, and
@@ -167,7 +178,7 @@ class PositionTable {
                 Entry entry;
                 std::copy(slot, slot + kWords, entry.begin());
                 std::fill(slot, slot + kWords, 0);
-                const std::size_t home = HomeIn(Format::KeyOf(entry.data()), capacity);
+                const std::size_t home = HomeIn(hash, Format::KeyOf(entry.data()), capacity);
                 if (home < i || home < low || home >= high) {
                     aside.push_back(entry);
                     continue;
@@ -281,8 +292,9 @@ class PositionTable {
 
     static constexpr std::size_t kAhead = 4 * 64;  // slots a growth reads ahead
 
-    static std::size_t HomeIn(Key key, std::size_t capacity) {
-        return static_cast<std::size_t>((static_cast<Uint128>(Format::Hash(key)) * capacity) >> 64);
+    std::size_t HomeIn(Key key, std::size_t capacity) const { return HomeIn(hash_, key, capacity); }
+    static std::size_t HomeIn(const KeyHash& hash, Key key, std::size_t capacity) {
+        return static_cast<std::size_t>((static_cast<Uint128>(hash(key)) * capacity) >> 64);
     }
 
     void Free() {
@@ -315,6 +327,7 @@ class PositionTable {
     std::uint64_t* slots_ = nullptr;
     std::size_t capacity_ = 0;
     std::size_t reserved_ = 0;  // slots of address space, when the table can grow in place
+    [[no_unique_address]] KeyHash hash_;
 };
 
 // The table a search keeps positions of the format in.
