@@ -147,9 +147,8 @@ class NarrowTable {
             std::fill(words + group.first, words + end, 0);
         };
         auto write = [&](const Group& group, std::size_t lowest) {
-            for (std::uint64_t left = group.full; left != 0;) {
-                const int bit = 63 - __builtin_clzll(left);
-                left ^= std::uint64_t{1} << bit;
+            for (std::uint64_t left = group.full; left != 0; left &= left - 1) {
+                const int bit = __builtin_ctzll(left);
                 const std::uint64_t* word = &group.words[static_cast<std::size_t>(bit)];
                 const Entry entry{Hash(Words::KeyOf(word)), Words::TagOf(word)};
                 const std::size_t home = HomeOf(entry.hash, capacity);
@@ -328,9 +327,9 @@ class NarrowTable {
             std::array<std::uint64_t, 64> values;
             const std::uint64_t full = ReadGroup(first, group, values.data());
             std::fill(units_ + 3 * first, units_ + 3 * group, std::uint16_t{0});
-            for (std::uint64_t left = full; left != 0;) {
-                const int bit = 63 - __builtin_clzll(left);
-                left ^= std::uint64_t{1} << bit;
+            // The group being clear, its entries may move in any order.
+            for (std::uint64_t left = full; left != 0; left &= left - 1) {
+                const int bit = __builtin_ctzll(left);
                 const std::size_t i = first + static_cast<std::size_t>(bit);
                 const std::uint64_t value = values[static_cast<std::size_t>(bit)];
                 const std::uint64_t top = TopAt<kHuge>(i, value, old);
