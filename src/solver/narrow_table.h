@@ -16,35 +16,38 @@
 namespace kelvarin::solver {
 
 // h, a bijection of the bits of keys below 2^bits: multiplying by an odd
-// number and folding the high half onto the low are each undone modulo
-// 2^bits. Its top, h at the top of a word, orders the homes of the table
+// number and folding the bits from 32 up onto the low ones are each undone
+// modulo 2^bits. Its top, h at the top of a word, orders the homes of the table
 // of whole-word slots that turns into six-byte slots, as it orders them in
 // these, so that the change keeps each entry near where it stands.
 struct KeyScramble {
     int bits = 62;
     std::uint64_t mask = ~std::uint64_t{0} >> 2;
-    int half = 31;
 
     // For keys below `keys` (at most 2^62).
     void Use(Uint128 keys) {
         bits = 1;
         while (bits < 62 && (Uint128{1} << bits) < keys) ++bits;
         mask = ~std::uint64_t{0} >> (64 - bits);
-        half = (bits + 1) / 2;
     }
     // All 64 bits, for any one-word key: h at the top is then the one-word
     // format's own hash.
     void UseWhole() {
         bits = 64;
         mask = ~std::uint64_t{0};
-        half = 32;
     }
-    std::uint64_t Of(std::uint64_t key) const {
-        std::uint64_t x = (key * 0x9e3779b97f4a7c15ULL) & mask;
-        x ^= x >> half;
-        return (x * 0xd6e8feb86659fd93ULL) & mask;
+    std::uint64_t Of(std::uint64_t key) const { return Folded(key) * kSpread & mask; }
+    // The product's bits past the top fall away in the shift.
+    std::uint64_t operator()(std::uint64_t key) const {
+        return Folded(key) * kSpread << (64 - bits);
     }
-    std::uint64_t operator()(std::uint64_t key) const { return Of(key) << (64 - bits); }
+
+  private:
+    static constexpr std::uint64_t kSpread = 0xd6e8feb86659fd93ULL;
+    std::uint64_t Folded(std::uint64_t key) const {
+        const std::uint64_t x = key * 0x9e3779b97f4a7c15ULL & mask;
+        return x ^ x >> 32;
+    }
 };
 
 // One-word keys in six bytes a slot, for a table large enough that what
