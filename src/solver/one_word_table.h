@@ -13,9 +13,11 @@ namespace kelvarin::solver {
 
 // The table of one-word keys: whole words while it is small, six bytes a
 // slot once its homes tell enough of a key for the rest to fit them. The
-// change is made by one growth into a new block; a small search, and the
-// informed searches, whose tables stay small, never make it. The large
-// blind searches hold three quarters of the bytes a position otherwise.
+// change is made by the growth that first reaches such a size, where the
+// table stands if its block was reserved for it, else into a new block; a
+// small search, and the informed searches, whose tables stay small, never
+// make it. The large blind searches hold three quarters of the bytes a
+// position otherwise.
 class OneWordTable {
   public:
     using Key = OneWord::Key;
