@@ -28,10 +28,12 @@ class Level {
     // keeps its positions waiting in many small levels. Answers the bytes
     // the level grew by.
     std::size_t Push(const Entry& entry) {
-        if (last_ == nullptr || last_->size() == last_->capacity()) [[unlikely]] {
+        // A store and a count, with no call: a search pushes every
+        // position it keeps.
+        if (last_ == nullptr || last_->size == last_->capacity) [[unlikely]] {
             return PushGrowing(entry);
         }
-        last_->push_back(entry);
+        last_->entries[last_->size++] = entry;
         ++size_;
         return 0;
     }
@@ -73,19 +75,19 @@ class Level {
     // the last of a block may be shorter or empty.
     std::size_t Pieces(std::size_t piece) const { return blocks_.size() * (kBlock / piece); }
     std::span<const Entry> Piece(std::size_t n, std::size_t piece) const {
-        const std::vector<Entry>& entries = blocks_[n / (kBlock / piece)]->entries;
-        const std::size_t begin = std::min(entries.size(), n % (kBlock / piece) * piece);
-        const std::size_t end = std::min(entries.size(), begin + piece);
-        return {entries.data() + begin, end - begin};
+        const Block& block = *blocks_[n / (kBlock / piece)];
+        const std::size_t begin = std::min(block.size, n % (kBlock / piece) * piece);
+        const std::size_t end = std::min(block.size, begin + piece);
+        return {block.entries.get() + begin, end - begin};
     }
     // The piece will not be read again; its block goes once all its pieces
     // have. Any thread may call it, once per piece.
     void Done(std::size_t n, std::size_t piece) {
         std::unique_ptr<Block>& block = blocks_[n / (kBlock / piece)];
         if (block->done.fetch_add(1, std::memory_order_acq_rel) + 1 == kBlock / piece) {
-            bytes_.fetch_sub(sizeof(Block) + block->entries.capacity() * sizeof(Entry),
+            bytes_.fetch_sub(sizeof(Block) + block->capacity * sizeof(Entry),
                              std::memory_order_relaxed);
-            if (last_ == &block->entries) last_ = nullptr;
+            if (last_ == block.get()) last_ = nullptr;
             block.reset();
         }
     }
@@ -95,30 +97,37 @@ class Level {
     [[gnu::noinline]] std::size_t PushGrowing(const Entry& entry) {
         const std::size_t before = Bytes();
         MakeRoom();
-        last_->push_back(entry);
+        last_->entries[last_->size++] = entry;
         ++size_;
         return Bytes() - before;
     }
 
     void MakeRoom() {
-        if (last_ == nullptr || last_->size() == kBlock) {
+        if (last_ == nullptr || last_->size == kBlock) {
             blocks_.push_back(std::make_unique<Block>());
             bytes_.fetch_add(sizeof(Block), std::memory_order_relaxed);
-            last_ = &blocks_.back()->entries;
+            last_ = blocks_.back().get();
         }
-        const std::size_t room = last_->capacity();
+        const std::size_t room = last_->capacity;
         const std::size_t grown = wholeBlocks_ ? kBlock : room + room / 4;
-        last_->reserve(std::min(kBlock, std::max<std::size_t>(16, grown)));
-        bytes_.fetch_add((last_->capacity() - room) * sizeof(Entry), std::memory_order_relaxed);
+        const std::size_t capacity = std::min(kBlock, std::max<std::size_t>(16, grown));
+        // Left unset, as a vector's reserve leaves its room.
+        std::unique_ptr<Entry[]> entries(new Entry[capacity]);
+        std::copy_n(last_->entries.get(), last_->size, entries.get());
+        last_->entries = std::move(entries);
+        last_->capacity = capacity;
+        bytes_.fetch_add((capacity - room) * sizeof(Entry), std::memory_order_relaxed);
     }
 
     struct Block {
-        std::vector<Entry> entries;
+        std::unique_ptr<Entry[]> entries;
+        std::size_t size = 0;
+        std::size_t capacity = 0;
         std::atomic<std::size_t> done{0};
     };
 
     std::vector<std::unique_ptr<Block>> blocks_;
-    std::vector<Entry>* last_ = nullptr;  // the entries of the last block, while it is held
+    Block* last_ = nullptr;  // the last block, while it is held
     std::size_t size_ = 0;
     std::atomic<std::size_t> bytes_{0};  // of the blocks held
     bool wholeBlocks_ = false;
