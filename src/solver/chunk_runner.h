@@ -15,13 +15,13 @@ namespace kelvarin::solver {
 // stores what the work finds. Each worker claims kChunk items at a time;
 // once the table holds more than its growth mark, every worker stops at
 // the end of its chunk, the table grows, and they go on.
-template <class Format>
+template <class Format, class Table = typename TableFor<Format>::Type>
 class ChunkRunner {
   public:
     static constexpr std::size_t kChunk = 1024;               // items a worker takes at a time
     static constexpr std::size_t kParallelFrom = 4 * kChunk;  // less work stays on one thread
 
-    ChunkRunner(WorkerPool& pool, GrowingTable<Format>& table, GrowthWatch& watch)
+    ChunkRunner(WorkerPool& pool, GrowingTable<Format, Table>& table, GrowthWatch& watch)
         : pool_(pool), table_(table), watch_(watch) {}
 
     // Whether workers other than the calling thread are storing now.
@@ -64,7 +64,7 @@ class ChunkRunner {
 
   private:
     WorkerPool& pool_;
-    GrowingTable<Format>& table_;
+    GrowingTable<Format, Table>& table_;
     GrowthWatch& watch_;
     std::atomic<bool> growing_{false};
     bool shared_ = false;

@@ -87,7 +87,9 @@ class EnteredByLetters {
     std::size_t size_ = 0;
 };
 
-template <class Format>
+// Over a table of TableKind, which for one-word keys the caller picks by
+// the search's order.
+template <class Format, class TableKind = typename TableFor<Format>::Type>
 class Search final : GrowthWatch {
   public:
     using Key = typename Format::Key;
@@ -488,7 +490,7 @@ class Search final : GrowthWatch {
 
     template <typename Handle>
     void ExpandLevel(Level<Entry>& frontier, const Handle& handle, bool informed = false) {
-        constexpr std::size_t kChunk = ChunkRunner<Format>::kChunk;
+        constexpr std::size_t kChunk = ChunkRunner<Format, TableKind>::kChunk;
         const auto expand = [&](Worker& w, std::size_t at, std::size_t) {
             const std::span<const Entry> piece = frontier.Piece(at / kChunk, kChunk);
             if (informed) {
@@ -511,7 +513,7 @@ class Search final : GrowthWatch {
     // search's may hold a single position).
     template <typename Body>
     void RunChunks(std::size_t count, std::size_t entries, std::size_t stores, const Body& body) {
-        const std::size_t perChunk = std::min(entries, ChunkRunner<Format>::kChunk);
+        const std::size_t perChunk = std::min(entries, ChunkRunner<Format, TableKind>::kChunk);
         chunks_.Run(
             count, entries, stores,
             [&](int id, std::size_t at, std::size_t end) {
@@ -525,7 +527,7 @@ class Search final : GrowthWatch {
                 w.bytes = w.next.Bytes() + HeldBytes(w) + WaitingBytes(w);
                 if (id != 0) return;
                 sinceCheck_ += perChunk;
-                if (sinceCheck_ < ChunkRunner<Format>::kChunk) return;
+                if (sinceCheck_ < ChunkRunner<Format, TableKind>::kChunk) return;
                 sinceCheck_ = 0;
                 CheckLimits();
             });
@@ -685,14 +687,11 @@ class Search final : GrowthWatch {
         if (stop != Stop::None && !found_) Halt(stop);
     }
 
-    using TableType = typename GrowingTable<Format>::Table;
+    using TableType = TableKind;
     TableType& Table() { return table_.table(); }
     const TableType& Table() const { return table_.table(); }
 
-    bool AllocateTable() {
-        return table_.Allocate(ReservedSlots(), KeyCount(layout_),
-                               options_.order != SearchOrder::Informed);
-    }
+    bool AllocateTable() { return table_.Allocate(ReservedSlots(), KeyCount(layout_)); }
 
     // As many slots as the memory allowed could ever hold.
     std::size_t ReservedSlots() const {
@@ -751,8 +750,8 @@ class Search final : GrowthWatch {
     SearchClock& clock_;
     WorkerPool pool_;
     std::vector<std::unique_ptr<Worker>> workers_;
-    GrowingTable<Format> table_;
-    ChunkRunner<Format> chunks_;
+    GrowingTable<Format, TableKind> table_;
+    ChunkRunner<Format, TableKind> chunks_;
     std::size_t pendingEntries_ = 0;
     std::size_t sinceCheck_ = 0;  // positions worked on since the limits were looked at
     Level<Entry> frontier_;       // the level being expanded
@@ -776,6 +775,13 @@ bool FitsOneWord(const Layout& layout) { return FitsFormat<OneWord>(layout); }
 SolveResult FastSearch(const Region& region, const Layout& layout, const DeadBoxes& dead,
                        const SolveOptions& options, SearchClock& clock) {
     if (FitsFormat<OneWord>(layout)) {
+        // The informed searches, whose tables stay small and which probe
+        // more often for each position stored, keep whole words, which cost
+        // them fewer steps than six-byte slots would save.
+        if (options.order == SearchOrder::Informed) {
+            return Search<OneWord, PositionTable<OneWord>>(region, layout, dead, options, clock)
+                .Run();
+        }
         return Search<OneWord>(region, layout, dead, options, clock).Run();
     }
     // One word a position where the first table is small beside the memory

@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <thread>
-#include <type_traits>
 #include <vector>
 
 #include "solver/one_word_table.h"
@@ -42,10 +41,10 @@ class GrowthWatch {
 // table grows where it stands when its address space was reserved, or
 // into a new block otherwise. Counts the positions stored, and what the
 // growths cost.
-template <class Format>
+template <class Format, class TableType = typename TableFor<Format>::Type>
 class GrowingTable {
   public:
-    using Table = typename TableFor<Format>::Type;
+    using Table = TableType;
     // The share of the slots filled at most before the table grows. Below
     // kFastGrowthBytes, where it grows by more at a time, it fills less:
     // the shorter probes pay for its more frequent growths.
@@ -56,14 +55,11 @@ class GrowingTable {
     GrowingTable(WorkerPool& pool, GrowthWatch& watch)
         : pool_(pool), watch_(watch), aside_(static_cast<std::size_t>(pool.Size())) {}
 
-    // For keys below `keys`. A table of one-word keys narrows its slots
-    // only when `narrowable`: the informed searches, whose tables stay
-    // small, probe more often for each position stored.
-    bool Allocate(std::size_t reserve, Uint128 keys, bool narrowable = false) {
-        narrowable_ = narrowable;
+    // For keys below `keys`.
+    bool Allocate(std::size_t reserve, Uint128 keys) {
         keys_ = keys;
         reserve_ = reserve;
-        Prepare(table_);
+        table_.Use(keys_);
         return table_.Allocate(std::max(kInitialSlots, table_.FewestSlots()), reserve);
     }
 
@@ -137,11 +133,6 @@ class GrowingTable {
         return static_cast<std::size_t>(MaxLoad(capacity) * static_cast<double>(capacity));
     }
 
-    void Prepare(Table& table) const {
-        table.Use(keys_);
-        if constexpr (std::is_same_v<Table, OneWordTable>) table.AllowNarrow(narrowable_);
-    }
-
     bool Grow(std::size_t slots, int workers) {
         moved_ += stored_.load();
         if (table_.CanGrowInPlace(slots)) return GrowInPlace(slots, workers);
@@ -153,7 +144,7 @@ class GrowingTable {
         }
         watch_.NotePeak(needed);
         Table bigger;
-        Prepare(bigger);
+        bigger.Use(keys_);
         // Reserved as the first table was: a table whose slots narrow in
         // this growth grows in place from then on.
         if (!bigger.Allocate(slots, reserve_)) {
@@ -220,8 +211,7 @@ class GrowingTable {
     GrowthWatch& watch_;
     Table table_;
     Uint128 keys_ = 0;
-    std::size_t reserve_ = 0;  // slots of address space asked for a table
-    bool narrowable_ = false;
+    std::size_t reserve_ = 0;                   // slots of address space asked for a table
     std::vector<typename Table::Aside> aside_;  // per worker, while growing
     std::atomic<std::uint64_t> stored_{0};
     std::size_t growAt_ = 0;

@@ -30,12 +30,6 @@ struct KeyScramble {
         while (bits < 62 && (Uint128{1} << bits) < keys) ++bits;
         mask = ~std::uint64_t{0} >> (64 - bits);
     }
-    // All 64 bits, for any one-word key: h at the top is then the one-word
-    // format's own hash.
-    void UseWhole() {
-        bits = 64;
-        mask = ~std::uint64_t{0};
-    }
     std::uint64_t Of(std::uint64_t key) const { return Folded(key) * kSpread & mask; }
     // The product's bits past the top fall away in the shift.
     std::uint64_t operator()(std::uint64_t key) const {

@@ -15,9 +15,9 @@ namespace kelvarin::solver {
 // slot once its homes tell enough of a key for the rest to fit them. The
 // change is made by the growth that first reaches such a size, where the
 // table stands if its block was reserved for it, else into a new block; a
-// small search, and the informed searches, whose tables stay small, never
-// make it. The large blind searches hold three quarters of the bytes a
-// position otherwise.
+// small search never makes it. The large blind searches hold three
+// quarters of the bytes a position otherwise. The informed searches keep
+// a table of whole words.
 class OneWordTable {
   public:
     using Key = OneWord::Key;
@@ -33,13 +33,12 @@ class OneWordTable {
 
     // Before anything is stored.
     void Use(Uint128 keys) {
-        keys_ = keys;
         narrow_.Use(keys);
-        PickWideHash();
-    }
-    void AllowNarrow(bool allowed) {
-        narrowable_ = allowed;
-        PickWideHash();
+        // The whole words are homed by the six-byte slots' hash, so that
+        // they change where they stand.
+        KeyScramble hash;
+        hash.Use(keys);
+        wide_.UseHash(hash);
     }
     static constexpr std::size_t FewestSlots() { return 1; }
 
@@ -54,9 +53,7 @@ class OneWordTable {
         wide_.Swap(other.wide_);
         narrow_.Swap(other.narrow_);
         std::swap(narrowed_, other.narrowed_);
-        std::swap(narrowable_, other.narrowable_);
         std::swap(narrowedHere_, other.narrowedHere_);
-        std::swap(keys_, other.keys_);
     }
 
     bool Narrow() const { return narrowed_; }
@@ -187,25 +184,10 @@ class OneWordTable {
         store(now);
     }
 
-    // A table that may narrow orders its whole words by the six-byte slots'
-    // hash, so that they change where they stand; one that may not keeps
-    // the homes of the one-word format's own hash.
-    void PickWideHash() {
-        KeyScramble hash;
-        if (narrowable_) {
-            hash.Use(keys_);
-        } else {
-            hash.UseWhole();
-        }
-        wide_.UseHash(hash);
-    }
-
-    bool Narrows(std::size_t capacity) const { return narrowable_ && narrow_.Fits(capacity); }
+    bool Narrows(std::size_t capacity) const { return narrow_.Fits(capacity); }
 
     Wide wide_;
     NarrowTable narrow_;
-    Uint128 keys_ = Uint128{1} << 62;
-    bool narrowable_ = true;
     bool narrowed_ = false;
     bool narrowedHere_ = false;  // in the growth in place under way
 };
