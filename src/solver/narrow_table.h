@@ -91,11 +91,7 @@ class NarrowTable {
 
     bool Allocate(std::size_t capacity, std::size_t reserve = 0) {
         Free();
-        bool grows = false;
-        units_ = static_cast<std::uint16_t*>(
-            AllocateTable(BytesFor(capacity), BytesFor(reserve), grows));
-        reserved_ = grows ? reserve : 0;
-        capacity_ = units_ != nullptr ? capacity : 0;
+        units_ = AllocateSlots<std::uint16_t>(capacity, reserve, BytesFor, reserved_, capacity_);
         blockBytes_ = BytesFor(reserved_ != 0 ? reserved_ : capacity_);
         shape_ = ShapeOf(capacity_);
         return units_ != nullptr;

@@ -73,11 +73,7 @@ class QuotientTable {
 
     bool Allocate(std::size_t capacity, std::size_t reserve = 0) {
         Free();
-        bool grows = false;
-        slots_ = static_cast<std::uint64_t*>(
-            AllocateTable(BytesFor(capacity), BytesFor(reserve), grows));
-        reserved_ = grows ? reserve : 0;
-        capacity_ = slots_ != nullptr ? capacity : 0;
+        slots_ = AllocateSlots<std::uint64_t>(capacity, reserve, BytesFor, reserved_, capacity_);
         shape_ = ShapeOf(capacity_);
         return slots_ != nullptr;
     }

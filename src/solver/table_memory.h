@@ -21,6 +21,21 @@ void* ReserveZeroed(std::size_t bytes);
 // `reserved` is set); nullptr when there is no memory. Freed with FreeZeroed.
 void* AllocateTable(std::size_t bytes, std::size_t reserveBytes, bool& reserved);
 
+// AllocateTable for `capacity` slots, up to `reserve` in place, of
+// bytesFor(n) bytes for n slots: `reserved` is set to the slots it may
+// grow to where it stands (0 for none), `held` to the slots held (0 when
+// there is no memory).
+template <class Unit, class BytesFor>
+Unit* AllocateSlots(std::size_t capacity, std::size_t reserve, const BytesFor& bytesFor,
+                    std::size_t& reserved, std::size_t& held) {
+    bool grows = false;
+    auto* const block =
+        static_cast<Unit*>(AllocateTable(bytesFor(capacity), bytesFor(reserve), grows));
+    reserved = grows ? reserve : 0;
+    held = block != nullptr ? capacity : 0;
+    return block;
+}
+
 // The size from `least` to `most` bytes, `most` preferred, that ends where
 // the system's pages for a table end: past the first few megabytes those
 // are huge pages, held whole once touched, so that a table ending inside
